@@ -5,7 +5,8 @@
 #include <QList>
 
 // The fixed list of the 150 movies, in page, row, column order.
-class MovieTable {
+class MovieTable
+{
 public:
     static const QList<MovieEntry> &rows();
     // nullptr when no tile has that name.

@@ -5,7 +5,8 @@
 #include <QRect>
 
 // Where each tile lies on the strip, and where the pages lie under them.
-class TilePlacement {
+class TilePlacement
+{
 public:
     static constexpr int PageWidth = 576;
     static constexpr int PageHeight = 663;

@@ -1,0 +1,136 @@
+#include "application.h"
+#include "form21.h"
+#include "metropolisstyle.h"
+#include "stylecatalogue.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace
+{
+
+// Collects the message boxes that come up while an action runs, closing each one.
+struct BoxWatcher {
+    QStringList texts;
+    QList<QList<QMessageBox::StandardButton>> buttons;
+    QTimer timer;
+
+    BoxWatcher()
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            texts << box->text();
+            QList<QMessageBox::StandardButton> kinds;
+            for (QAbstractButton *b : box->buttons())
+                kinds << box->standardButton(b);
+            buttons << kinds;
+            box->done(0);
+        });
+        timer.start();
+    }
+};
+
+class Thrower : public QWidget
+{
+protected:
+    void mousePressEvent(QMouseEvent *) override { throw std::runtime_error("tile exploded"); }
+};
+
+} // namespace
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+private slots:
+    void styleIsFoundByItsName_data();
+    void styleIsFoundByItsName();
+    void missingStyleShowsOneBox();
+    void errorInHandlerIsShownAndTheProgramGoesOn();
+    void closingEndsTheLoopWithExitCodeZero_data();
+    void closingEndsTheLoopWithExitCodeZero();
+};
+
+void TestApplication::styleIsFoundByItsName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("as named") << "Metropolis UI Green";
+    QTest::newRow("lower case") << "metropolis ui green";
+    QTest::newRow("upper case") << "METROPOLIS UI GREEN";
+}
+
+void TestApplication::styleIsFoundByItsName()
+{
+    QFETCH(QString, name);
+    BoxWatcher boxes;
+    QVERIFY(StyleCatalogue::trySetStyle(name));
+    QCOMPARE(QApplication::style()->objectName(), MetropolisStyle::styleName());
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+void TestApplication::missingStyleShowsOneBox()
+{
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    BoxWatcher boxes;
+    QVERIFY(!StyleCatalogue::trySetStyle(QStringLiteral("Metropolis UI Blue")));
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(boxes.texts.first().contains(QStringLiteral("Metropolis UI Blue")));
+    QCOMPARE(boxes.buttons.first(), QList<QMessageBox::StandardButton>{QMessageBox::Close});
+    QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+}
+
+void TestApplication::errorInHandlerIsShownAndTheProgramGoesOn()
+{
+    Thrower widget;
+    widget.resize(100, 100);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    BoxWatcher boxes;
+    QTest::mouseClick(&widget, Qt::LeftButton);
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.texts.first(), QStringLiteral("tile exploded"));
+    // The loop still runs: a second error is reported the same way.
+    QTest::mouseClick(&widget, Qt::LeftButton);
+    QTRY_COMPARE(boxes.texts.size(), 2);
+}
+
+void TestApplication::closingEndsTheLoopWithExitCodeZero_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("draw 0 opens nothing") << 649090867u << QString();
+    QTest::newRow("draw 1 opens the shop") << 3638990056u << "https://shop.example.com";
+    QTest::newRow("draw 4 opens the home page") << 372876602u << "https://www.example.com";
+}
+
+void TestApplication::closingEndsTheLoopWithExitCodeZero()
+{
+    QFETCH(quint32, seed);
+    QFETCH(QString, opened);
+    QStringList calls;
+    Form21 form(seed, [&calls](const QUrl &url) {
+        calls << url.toString(QUrl::FullyEncoded);
+        return false; // no browser: the close goes on regardless
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTimer::singleShot(0, &form, &QWidget::close);
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(calls, opened.isEmpty() ? QStringList() : QStringList{opened});
+}
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    TestApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_application.moc"

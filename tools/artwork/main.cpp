@@ -1,0 +1,99 @@
+// Writes the catalogue's pictures and icons into the folder given as the only argument:
+// pictures/background.png, pictures/page01.jpg .. page10.jpg and icon/catalogue.ico with
+// icon/catalogue-<size>.png. The same input gives the same bytes on every run.
+
+#include "backgroundartwork.h"
+#include "iconartwork.h"
+#include "icowriter.h"
+#include "pageartwork.h"
+#include "tileplacement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImageWriter>
+
+namespace
+{
+
+// From the Debian package fonts-wqy-zenhei; it has the Chinese titles' glyphs.
+const char FontFile[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+constexpr int DotsPerMeter = 3780; // 96 dpi
+constexpr int JpegQuality = 90;
+
+// Fixes the density written into the files rather than taking the screen's.
+QImage at96Dpi(QImage image)
+{
+    image.setDotsPerMeterX(DotsPerMeter);
+    image.setDotsPerMeterY(DotsPerMeter);
+    return image;
+}
+
+bool save(const QImage &image, const QString &path, const QByteArray &format)
+{
+    QImageWriter writer(path, format);
+    if (format == "jpeg")
+        writer.setQuality(JpegQuality);
+    if (writer.write(at96Dpi(image)))
+        return true;
+    qCritical("%s: %s", qPrintable(path), qPrintable(writer.errorString()));
+    return false;
+}
+
+bool saveBytes(const QByteArray &bytes, const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        return true;
+    qCritical("%s: %s", qPrintable(path), qPrintable(file.errorString()));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // No screen is needed, and none should change the output.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    if (argc != 2) {
+        qCritical("usage: artwork <resources folder>");
+        return 2;
+    }
+    const QDir root(QString::fromLocal8Bit(argv[1]));
+    if (!root.mkpath(QStringLiteral("pictures")) || !root.mkpath(QStringLiteral("icon"))) {
+        qCritical("cannot create folders in %s", argv[1]);
+        return 1;
+    }
+
+    const int fontId = QFontDatabase::addApplicationFont(QString::fromLatin1(FontFile));
+    if (fontId < 0) {
+        qCritical("cannot load %s", FontFile);
+        return 1;
+    }
+    QFont font(QFontDatabase::applicationFontFamilies(fontId).constFirst());
+    font.setHintingPreference(QFont::PreferNoHinting);
+
+    bool ok = save(BackgroundArtwork::render(), root.filePath("pictures/background.png"), "png");
+
+    const PageArtwork pages(font);
+    for (int page = 1; page <= TilePlacement::PageCount; ++page) {
+        const QString name =
+            QStringLiteral("pictures/page%1.jpg").arg(page, 2, 10, QLatin1Char('0'));
+        ok = save(pages.render(page), root.filePath(name), "jpeg") && ok;
+    }
+
+    QList<QImage> icons;
+    for (int size : {256, 48, 32, 24, 16}) {
+        const QImage icon = at96Dpi(IconArtwork::render(size));
+        const QString name = QStringLiteral("icon/catalogue-%1.png").arg(size);
+        ok = save(icon, root.filePath(name), "png") && ok;
+        icons.append(icon);
+    }
+    ok = saveBytes(IcoWriter::encode(icons), root.filePath("icon/catalogue.ico")) && ok;
+
+    return ok ? 0 : 1;
+}
