@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs every test on a virtual display.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$root/tools/setup.sh"
+
+. "$root/tools/xvfb.sh"
+start_virtual_display
+export QT_QPA_PLATFORM=xcb
+cd "$root/build"
+ctest --output-on-failure --timeout 600
