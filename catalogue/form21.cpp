@@ -2,6 +2,7 @@
 
 #include "movietable.h"
 #include "pagepicture.h"
+#include "pictures.h"
 #include "tileplacement.h"
 #include "windowoutline.h"
 
@@ -56,7 +57,7 @@ Form21::Form21(quint32 seed, ExitLink::Opener opener, QWidget *parent)
     m_image1 = new QLabel(this);
     m_image1->setObjectName(QStringLiteral("Image1"));
     m_image1->setGeometry(0, 0, WindowWidth, WindowHeight);
-    m_image1->setPixmap(QPixmap(QStringLiteral(":/pictures/background.png")));
+    m_image1->setPixmap(QPixmap::fromImage(Pictures::background()));
 
     m_speedButton1 = new QToolButton(this);
     m_speedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -99,8 +100,7 @@ void Form21::buildStrip()
         auto *picture = new PagePicture(m_panel2);
         picture->setObjectName(QLatin1String(PageNames[page - 1]));
         picture->setGeometry(QRect(TilePlacement::pageRect(page).topLeft(), pageSize));
-        picture->setPicture(
-            QImage(QStringLiteral(":/pictures/page%1.jpg").arg(page, 2, 10, QLatin1Char('0'))));
+        picture->setPicture(page);
         connect(picture, &PagePicture::clicked, this, &Form21::Image2Click);
     }
 

@@ -1,5 +1,7 @@
 #include "pagepicture.h"
 
+#include "pictures.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,15 +11,18 @@ PagePicture::PagePicture(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PagePicture::setPicture(const QImage &image)
+void PagePicture::setPicture(int page)
 {
-    m_pixmap =
-        QPixmap::fromImage(image.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_page = page;
+    m_pixmap = QPixmap();
     update();
 }
 
 void PagePicture::paintEvent(QPaintEvent *event)
 {
+    if (m_pixmap.isNull()) {
+        m_pixmap = QPixmap::fromImage(Pictures::page(m_page, size()));
+    }
     QPainter painter(this);
     painter.drawPixmap(event->rect(), m_pixmap, event->rect());
 }

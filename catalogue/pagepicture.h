@@ -10,8 +10,9 @@ class PagePicture : public QWidget
 public:
     explicit PagePicture(QWidget *parent = nullptr);
 
-    // Scales the picture to the current size once, so painting only copies pixels.
-    void setPicture(const QImage &image);
+    // The picture is decoded and scaled when the page first comes into view, once: the window
+    // opens without decoding pages nobody sees yet, and painting only copies pixels.
+    void setPicture(int page);
 
 signals:
     void clicked();
@@ -22,6 +23,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    int m_page = 0;
     QPixmap m_pixmap;
     bool m_pressed = false;
 };

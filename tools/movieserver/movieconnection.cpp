@@ -1,0 +1,141 @@
+#include "movieconnection.h"
+
+#include <QTcpSocket>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
+namespace
+{
+
+constexpr qint64 ChunkSize = 64 * 1024;
+constexpr qint64 SlowChunkSize = 16 * 1024;
+constexpr int SlowIntervalMs = 50;
+constexpr qsizetype MaxRequestSize = 16 * 1024;
+
+QByteArray reason(int code)
+{
+    switch (code) {
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    }
+    return {};
+}
+
+} // namespace
+
+MovieConnection::MovieConnection(QTcpSocket *socket)
+    : QObject(socket)
+    , m_socket(socket)
+{
+    connect(socket, &QTcpSocket::readyRead, this, &MovieConnection::readRequest);
+    connect(socket, &QTcpSocket::bytesWritten, this, &MovieConnection::drained);
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    connect(&m_slowTimer, &QTimer::timeout, this, [this] {
+        if (m_socket->bytesToWrite() == 0)
+            writeChunk(SlowChunkSize);
+    });
+}
+
+void MovieConnection::sendStatus(int code)
+{
+    writeHead(code, {}, 0);
+}
+
+void MovieConnection::sendFile(const QString &path, MovieServer::Fault fault)
+{
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly))
+        return sendStatus(404);
+    using Fault = MovieServer::Fault;
+    const qint64 size = m_file.size();
+    m_fault = m_head ? Fault::None : fault; // a HEAD reply has no body to spoil
+    m_remaining = m_head ? 0 : size;
+    if (m_fault == Fault::ResetMidBody || m_fault == Fault::TruncatedBody || m_fault == Fault::Stall)
+        m_remaining = size / 2;
+    const bool swf = path.endsWith(QLatin1String(".swf"), Qt::CaseInsensitive);
+    writeHead(200, swf ? "application/x-shockwave-flash" : "application/octet-stream", size);
+    if (m_fault == Fault::Slow)
+        m_slowTimer.start(SlowIntervalMs);
+}
+
+void MovieConnection::readRequest()
+{
+    // Everything after the first request is read and dropped, so closing does not reset.
+    const QByteArray data = m_socket->readAll();
+    if (m_answered)
+        return;
+    m_request += data;
+    if (!m_request.contains("\r\n\r\n")) {
+        if (m_request.size() > MaxRequestSize)
+            sendStatus(400);
+        return;
+    }
+    const QList<QByteArray> line = m_request.left(m_request.indexOf("\r\n")).split(' ');
+    if (line.size() != 3 || !line[2].startsWith("HTTP/"))
+        return sendStatus(400);
+    m_head = line[0] == "HEAD";
+    emit requestReceived(line[0], line[1]);
+}
+
+void MovieConnection::writeHead(int code, const QByteArray &type, qint64 length)
+{
+    m_answered = true;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(code) + ' ' + reason(code) + "\r\n";
+    if (!type.isEmpty())
+        head += "Content-Type: " + type + "\r\n";
+    head += "Content-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
+    m_socket->write(head);
+}
+
+void MovieConnection::writeChunk(qint64 size)
+{
+    if (m_remaining == 0)
+        return;
+    const QByteArray data = m_file.read(qMin(size, m_remaining));
+    if (data.isEmpty()) { // the file shrank or cannot be read any more
+        m_socket->abort();
+        return;
+    }
+    m_socket->write(data);
+    m_remaining -= data.size();
+}
+
+// Keeps about two chunks queued in the socket, and ends the reply once all of it has gone out.
+void MovieConnection::drained()
+{
+    if (m_fault != MovieServer::Fault::Slow && m_socket->bytesToWrite() < ChunkSize)
+        writeChunk(ChunkSize);
+    if (m_remaining == 0 && m_socket->bytesToWrite() == 0)
+        finish();
+}
+
+void MovieConnection::finish()
+{
+    m_slowTimer.stop();
+    switch (m_fault) {
+    case MovieServer::Fault::Stall:
+        return; // the connection stays open until the client or the server goes away
+    case MovieServer::Fault::ResetMidBody: {
+        // Closing with a zero linger time sends a reset instead of the usual FIN.
+        const linger noLinger{1, 0};
+        setsockopt(m_socket->socketDescriptor(), SOL_SOCKET, SO_LINGER,
+                   reinterpret_cast<const char *>(&noLinger), sizeof noLinger);
+        m_socket->abort();
+        return;
+    }
+    default:
+        m_socket->disconnectFromHost();
+    }
+}

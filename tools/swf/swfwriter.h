@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QPainterPath>
+#include <QSize>
+#include <QTransform>
+
+// Builds an uncompressed SWF movie (version 10) frame by frame. Coordinates are pixels; the file
+// stores them as twips (1/20 pixel). Character ids are handed out from 1 on.
+class SwfWriter
+{
+public:
+    SwfWriter(QSize stage, qreal framesPerSecond, QColor background);
+
+    // A shape filled with one colour, alpha included. Cubic curves become two to four quadratic
+    // ones. A WindingFill path is first simplified into outlines that do not overlap, which
+    // flattens its curves. Returns the character id.
+    int defineShape(const QPainterPath &path, QColor colour);
+    // Uncompressed 16-bit mono samples at 11025, 22050 or 44100 Hz. Returns the character id.
+    int defineSound(const QList<qint16> &samples, int sampleRate);
+
+    // These act on the frame being built.
+    void startSound(int soundId);
+    void place(int characterId, int depth, const QTransform &matrix = {});
+    void move(int depth, const QTransform &matrix);
+    void remove(int depth);
+    // Ends the frame; the movie has as many frames as calls to this.
+    void showFrame();
+
+    // The complete file, header first and End tag last.
+    QByteArray bytes() const;
+
+private:
+    void writeTag(int code, const QByteArray &body);
+
+    QSize m_stage;
+    quint16 m_frameRate; // 8.8 fixed point
+    int m_frameCount = 0;
+    int m_nextId = 1;
+    QByteArray m_tags;
+};
