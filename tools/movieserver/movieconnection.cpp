@@ -62,7 +62,8 @@ void MovieConnection::sendFile(const QString &path, MovieServer::Fault fault)
     const qint64 size = m_file.size();
     m_fault = m_head ? Fault::None : fault; // a HEAD reply has no body to spoil
     m_remaining = m_head ? 0 : size;
-    if (m_fault == Fault::ResetMidBody || m_fault == Fault::TruncatedBody || m_fault == Fault::Stall)
+    if (m_fault == Fault::ResetMidBody || m_fault == Fault::TruncatedBody ||
+        m_fault == Fault::Stall)
         m_remaining = size / 2;
     const bool swf = path.endsWith(QLatin1String(".swf"), Qt::CaseInsensitive);
     writeHead(200, swf ? "application/x-shockwave-flash" : "application/octet-stream", size);

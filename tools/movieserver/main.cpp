@@ -1,0 +1,67 @@
+#include "movieserver.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+
+namespace
+{
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int)
+{
+    stopRequested = 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Serves the movie files under a folder over HTTP on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption rootOption(QStringLiteral("root"), QStringLiteral("Folder to serve."),
+                                        QStringLiteral("dir"));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on; 0 picks a free one."),
+                                        QStringLiteral("n"), QStringLiteral("0"));
+    parser.addOptions({rootOption, portOption});
+    parser.process(app);
+
+    const QString root = parser.value(rootOption);
+    if (!QFileInfo(root).isDir()) {
+        std::fprintf(stderr, "movieserver: --root must name a folder\n");
+        return 1;
+    }
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "movieserver: --port must be a number from 0 to 65535\n");
+        return 1;
+    }
+    MovieServer server(root);
+    if (!server.listen(quint16(port))) {
+        std::fprintf(stderr, "movieserver: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    std::printf("Serving %s at %s\n", qPrintable(root), qPrintable(server.baseUrl()));
+    std::fflush(stdout);
+
+    // A signal handler may only set a flag; the event loop looks at it a few times a second.
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    QTimer stopCheck;
+    QObject::connect(&stopCheck, &QTimer::timeout, &app, [] {
+        if (stopRequested)
+            QCoreApplication::quit();
+    });
+    stopCheck.start(100);
+    return app.exec();
+}

@@ -1,0 +1,314 @@
+#include "swfwriter.h"
+
+#include "swfbitwriter.h"
+
+#include <QLineF>
+
+#include <climits>
+
+namespace
+{
+
+enum Tag {
+    End = 0,
+    ShowFrame = 1,
+    SetBackgroundColor = 9,
+    DefineSound = 14,
+    StartSound = 15,
+    PlaceObject2 = 26,
+    RemoveObject2 = 28,
+    DefineShape3 = 32,
+    FileAttributes = 69,
+};
+
+constexpr int Version = 10;
+constexpr int TwipsPerPixel = 20;
+
+void appendU16(QByteArray &bytes, quint16 value)
+{
+    bytes.append(char(value & 0xff)).append(char(value >> 8));
+}
+
+void appendU32(QByteArray &bytes, quint32 value)
+{
+    appendU16(bytes, quint16(value & 0xffff));
+    appendU16(bytes, quint16(value >> 16));
+}
+
+QPoint twips(QPointF pixels)
+{
+    return (pixels * TwipsPerPixel).toPoint();
+}
+
+qint32 fixed16(qreal value)
+{
+    return qRound(value * 65536);
+}
+
+QByteArray rect(int xMin, int xMax, int yMin, int yMax)
+{
+    const int bits = qMax(qMax(SwfBitWriter::signedBits(xMin), SwfBitWriter::signedBits(xMax)),
+                          qMax(SwfBitWriter::signedBits(yMin), SwfBitWriter::signedBits(yMax)));
+    SwfBitWriter out;
+    out.writeUnsigned(bits, 5);
+    for (int value : {xMin, xMax, yMin, yMax})
+        out.writeSigned(value, bits);
+    return out.bytes();
+}
+
+// Writes the two values with a leading 5-bit field giving their common width.
+void writePair(SwfBitWriter &out, qint32 a, qint32 b)
+{
+    const int bits = qMax(SwfBitWriter::signedBits(a), SwfBitWriter::signedBits(b));
+    out.writeUnsigned(bits, 5);
+    out.writeSigned(a, bits);
+    out.writeSigned(b, bits);
+}
+
+QByteArray matrix(const QTransform &m)
+{
+    SwfBitWriter out;
+    const bool scaled = fixed16(m.m11()) != 65536 || fixed16(m.m22()) != 65536;
+    out.writeUnsigned(scaled, 1);
+    if (scaled)
+        writePair(out, fixed16(m.m11()), fixed16(m.m22()));
+    const bool rotated = fixed16(m.m12()) != 0 || fixed16(m.m21()) != 0;
+    out.writeUnsigned(rotated, 1);
+    if (rotated)
+        writePair(out, fixed16(m.m12()), fixed16(m.m21()));
+    writePair(out, qRound(m.dx() * TwipsPerPixel), qRound(m.dy() * TwipsPerPixel));
+    return out.bytes();
+}
+
+QPointF cubicPoint(const QPointF (&c)[4], qreal t)
+{
+    const qreal s = 1 - t;
+    return s * s * s * c[0] + 3 * s * s * t * c[1] + 3 * s * t * t * c[2] + t * t * t * c[3];
+}
+
+QPointF cubicTangent(const QPointF (&c)[4], qreal t)
+{
+    const qreal s = 1 - t;
+    return 3 * s * s * (c[1] - c[0]) + 6 * s * t * (c[2] - c[1]) + 3 * t * t * (c[3] - c[2]);
+}
+
+// The body of a DefineShape3 tag. Every edge has fill style 1 as its fillStyle0 and none as
+// its fillStyle1; the player then fills the outlines even-odd, whichever way they run.
+QByteArray shapeBody(int id, const QPainterPath &path, QColor colour)
+{
+    SwfBitWriter records;
+    records.writeUnsigned(1, 4); // fill style index bits
+    records.writeUnsigned(0, 4); // line style index bits
+
+    int xMin = INT_MAX, xMax = INT_MIN, yMin = INT_MAX, yMax = INT_MIN;
+    const auto include = [&](QPoint p) {
+        xMin = qMin(xMin, p.x());
+        xMax = qMax(xMax, p.x());
+        yMin = qMin(yMin, p.y());
+        yMax = qMax(yMax, p.y());
+    };
+    QPoint pen, start;
+    bool first = true;
+
+    const auto moveTo = [&](QPoint p) {
+        records.writeUnsigned(0, 1); // style change record
+        records.writeUnsigned(0, 3); // no new styles, line style or fillStyle1
+        records.writeUnsigned(first, 1);
+        records.writeUnsigned(1, 1); // moves
+        writePair(records, p.x(), p.y());
+        if (first)
+            records.writeUnsigned(1, 1);
+        first = false;
+        pen = start = p;
+        include(p);
+    };
+    const auto lineTo = [&](QPoint p) {
+        const QPoint d = p - pen;
+        if (d.isNull())
+            return;
+        const int bits =
+            qMax(2, qMax(SwfBitWriter::signedBits(d.x()), SwfBitWriter::signedBits(d.y())));
+        records.writeUnsigned(0b11, 2); // straight edge
+        records.writeUnsigned(bits - 2, 4);
+        const bool general = d.x() != 0 && d.y() != 0;
+        records.writeUnsigned(general, 1);
+        if (general) {
+            records.writeSigned(d.x(), bits);
+            records.writeSigned(d.y(), bits);
+        } else {
+            records.writeUnsigned(d.x() == 0, 1); // vertical
+            records.writeSigned(d.x() == 0 ? d.y() : d.x(), bits);
+        }
+        pen = p;
+        include(p);
+    };
+    const auto quadTo = [&](QPoint control, QPoint p) {
+        const QPoint toControl = control - pen;
+        const QPoint toAnchor = p - control;
+        if (toControl.isNull() || toAnchor.isNull()) {
+            lineTo(p);
+            return;
+        }
+        int bits = 2;
+        for (int value : {toControl.x(), toControl.y(), toAnchor.x(), toAnchor.y()})
+            bits = qMax(bits, SwfBitWriter::signedBits(value));
+        records.writeUnsigned(0b10, 2); // curved edge
+        records.writeUnsigned(bits - 2, 4);
+        for (int value : {toControl.x(), toControl.y(), toAnchor.x(), toAnchor.y()})
+            records.writeSigned(value, bits);
+        pen = p;
+        include(control);
+        include(p);
+    };
+    // Each piece of the cubic is replaced by the quadratic with the same ends whose control
+    // point averages the two points the piece's end tangents reach.
+    const auto cubicTo = [&](const QPointF(&c)[4]) {
+        const qreal length =
+            QLineF(c[0], c[1]).length() + QLineF(c[1], c[2]).length() + QLineF(c[2], c[3]).length();
+        const int pieces = length < 20 ? 2 : length < 80 ? 3 : 4;
+        for (int i = 0; i < pieces; ++i) {
+            const qreal t0 = qreal(i) / pieces, t1 = qreal(i + 1) / pieces;
+            const QPointF a = cubicPoint(c, t0), b = cubicPoint(c, t1);
+            const QPointF fromA = a + cubicTangent(c, t0) * (t1 - t0) / 3;
+            const QPointF fromB = b - cubicTangent(c, t1) * (t1 - t0) / 3;
+            quadTo(twips((3 * (fromA + fromB) - a - b) / 4), twips(b));
+        }
+    };
+
+    const QPainterPath outline = path.fillRule() == Qt::WindingFill ? path.simplified() : path;
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const QPainterPath::Element e = outline.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            lineTo(start);
+            moveTo(twips(e));
+            break;
+        case QPainterPath::LineToElement:
+            lineTo(twips(e));
+            break;
+        case QPainterPath::CurveToElement:
+            cubicTo(
+                {outline.elementAt(i - 1), e, outline.elementAt(i + 1), outline.elementAt(i + 2)});
+            i += 2;
+            break;
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+    lineTo(start);
+    records.writeUnsigned(0, 6); // end of shape
+
+    if (first)
+        xMin = xMax = yMin = yMax = 0;
+    QByteArray body;
+    appendU16(body, quint16(id));
+    body += rect(xMin, xMax, yMin, yMax);
+    body.append(char(1)).append(char(0)); // one solid fill
+    body.append(char(colour.red())).append(char(colour.green())).append(char(colour.blue()));
+    body.append(char(colour.alpha()));
+    body.append(char(0)); // no line styles
+    return body + records.bytes();
+}
+
+} // namespace
+
+SwfWriter::SwfWriter(QSize stage, qreal framesPerSecond, QColor background)
+    : m_stage(stage)
+    , m_frameRate(quint16(qRound(framesPerSecond * 256)))
+{
+    QByteArray attributes;
+    appendU32(attributes, 0); // ActionScript 1/2 movie, no network or metadata
+    writeTag(FileAttributes, attributes);
+    QByteArray colour;
+    colour.append(char(background.red())).append(char(background.green()));
+    colour.append(char(background.blue()));
+    writeTag(SetBackgroundColor, colour);
+}
+
+int SwfWriter::defineShape(const QPainterPath &path, QColor colour)
+{
+    const int id = m_nextId++;
+    writeTag(DefineShape3, shapeBody(id, path, colour));
+    return id;
+}
+
+int SwfWriter::defineSound(const QList<qint16> &samples, int sampleRate)
+{
+    Q_ASSERT(sampleRate == 11025 || sampleRate == 22050 || sampleRate == 44100);
+    const int rateCode = sampleRate == 11025 ? 1 : sampleRate == 22050 ? 2 : 3;
+    const int id = m_nextId++;
+    QByteArray body;
+    appendU16(body, quint16(id));
+    // Uncompressed little-endian, 16-bit, mono.
+    body.append(char(3 << 4 | rateCode << 2 | 1 << 1));
+    appendU32(body, quint32(samples.size()));
+    for (qint16 sample : samples)
+        appendU16(body, quint16(sample));
+    writeTag(DefineSound, body);
+    return id;
+}
+
+void SwfWriter::startSound(int soundId)
+{
+    QByteArray body;
+    appendU16(body, quint16(soundId));
+    body.append(char(0)); // no envelope, loops or in and out points
+    writeTag(StartSound, body);
+}
+
+void SwfWriter::place(int characterId, int depth, const QTransform &matrix)
+{
+    QByteArray body;
+    body.append(char(0x06)); // has character, has matrix
+    appendU16(body, quint16(depth));
+    appendU16(body, quint16(characterId));
+    writeTag(PlaceObject2, body + ::matrix(matrix));
+}
+
+void SwfWriter::move(int depth, const QTransform &matrix)
+{
+    QByteArray body;
+    body.append(char(0x05)); // has matrix, moves
+    appendU16(body, quint16(depth));
+    writeTag(PlaceObject2, body + ::matrix(matrix));
+}
+
+void SwfWriter::remove(int depth)
+{
+    QByteArray body;
+    appendU16(body, quint16(depth));
+    writeTag(RemoveObject2, body);
+}
+
+void SwfWriter::showFrame()
+{
+    writeTag(ShowFrame, {});
+    ++m_frameCount;
+}
+
+QByteArray SwfWriter::bytes() const
+{
+    QByteArray tail;
+    appendU16(tail, quint16(m_frameRate));
+    appendU16(tail, quint16(m_frameCount));
+    tail += m_tags;
+    appendU16(tail, End << 6);
+
+    const QByteArray stage =
+        rect(0, m_stage.width() * TwipsPerPixel, 0, m_stage.height() * TwipsPerPixel);
+    QByteArray file("FWS");
+    file.append(char(Version));
+    appendU32(file, quint32(8 + stage.size() + tail.size()));
+    return file + stage + tail;
+}
+
+void SwfWriter::writeTag(int code, const QByteArray &body)
+{
+    if (body.size() < 63) {
+        appendU16(m_tags, quint16(code << 6 | body.size()));
+    } else {
+        appendU16(m_tags, quint16(code << 6 | 0x3f));
+        appendU32(m_tags, quint32(body.size()));
+    }
+    m_tags += body;
+}
