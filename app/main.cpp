@@ -3,6 +3,7 @@
 #include "form21.h"
 #include "metropolisstyle.h"
 #include "pictures.h"
+#include "player.h"
 #include "stylecatalogue.h"
 
 int main(int argc, char *argv[])
@@ -11,10 +12,12 @@ int main(int argc, char *argv[])
     const quint32 seed = ExitLink::seedFromClock();
     Pictures::preload();
 
+    Player::initialize();
     Application app(argc, argv);
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
 
-    Form21 form(seed, &ExitLink::openInBrowser);
+    Form21 form(QStringLiteral(CATALOGUE_MOVIE_SERVER), QCoreApplication::applicationFilePath(),
+                seed, &ExitLink::openInBrowser);
     form.show();
     return app.exec();
 }

@@ -3,6 +3,8 @@
 #include "movietable.h"
 #include "pagepicture.h"
 #include "pictures.h"
+#include "playback.h"
+#include "player.h"
 #include "tileplacement.h"
 #include "windowoutline.h"
 
@@ -13,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -43,8 +46,10 @@ QFrame *raisedPanel(const QString &name, QWidget *parent)
 
 } // namespace
 
-Form21::Form21(quint32 seed, ExitLink::Opener opener, QWidget *parent)
+Form21::Form21(const QString &serverBase, const QString &executablePath, quint32 seed,
+               ExitLink::Opener opener, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint)
+    , m_executablePath(executablePath)
     , m_opener(std::move(opener))
 {
     setObjectName(QStringLiteral("Form21"));
@@ -64,6 +69,7 @@ Form21::Form21(quint32 seed, ExitLink::Opener opener, QWidget *parent)
     m_speedButton1->setGeometry(1105, 389, 70, 67);
     m_speedButton1->setAutoRaise(true);
     m_speedButton1->setFocusPolicy(Qt::NoFocus);
+    connect(m_speedButton1, &QToolButton::clicked, this, &Form21::SpeedButton1Click);
 
     m_panel1 = raisedPanel(QStringLiteral("Panel1"), this);
     m_panel1->setGeometry(93, 78, 1007, 684);
@@ -81,6 +87,14 @@ Form21::Form21(quint32 seed, ExitLink::Opener opener, QWidget *parent)
 
     buildStrip();
     bar->setPageStep(m_scrollBox1->viewport()->width());
+
+    // The player lies over the strip, hidden until a movie is chosen.
+    m_shockwaveFlash1 = new Player(m_panel1);
+    m_shockwaveFlash1->setObjectName(QStringLiteral("ShockwaveFlash1"));
+    m_shockwaveFlash1->setGeometry(20, 433, 89, 94);
+    m_shockwaveFlash1->hide();
+    m_playback = new Playback(m_shockwaveFlash1, serverBase, executablePath, this);
+    connect(this, &Form21::tileClicked, m_playback, &Playback::PlayMovie);
 
     qApp->installEventFilter(this);
 
@@ -145,6 +159,28 @@ void Form21::FormShow()
     m_scrollBox1->setFocus();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screenCentre(screen->availableGeometry(), screen->virtualGeometry()));
+}
+
+void Form21::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_painted) {
+        m_painted = true;
+        // Start the movie engine once the window is on screen, so the first movie starts
+        // quickly without the engine delaying the window.
+        QTimer::singleShot(0, m_shockwaveFlash1, &Player::warmUp);
+    }
+}
+
+void Form21::SpeedButton1Click()
+{
+    if (m_shockwaveFlash1->isVisible()) {
+        m_shockwaveFlash1->hide();
+        // No file has this name, so the player drops its movie.
+        m_shockwaveFlash1->setMovie(m_executablePath + QStringLiteral("A123.swf"));
+    } else {
+        close();
+    }
 }
 
 void Form21::Image2Click()

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 class PagePicture;
+class Playback;
+class Player;
 class QFrame;
 class QLabel;
 class QScrollArea;
@@ -17,7 +19,10 @@ class Form21 : public QWidget
 {
     Q_OBJECT
 public:
-    Form21(quint32 seed, ExitLink::Opener opener, QWidget *parent = nullptr);
+    // serverBase: scheme and host of the movie server. executablePath: the program's file,
+    // beside which the cache folder "cygs" lies.
+    Form21(const QString &serverBase, const QString &executablePath, quint32 seed,
+           ExitLink::Opener opener, QWidget *parent = nullptr);
 
     // The exit-link draw made when the window was created, 0..29.
     int sjs() const { return m_sjs; }
@@ -28,11 +33,14 @@ public:
     // One wheel step: 10 pixels, toward the strip's right end for a turn toward the user.
     void ScrollBox1MouseWheel(int wheelDelta);
 
+    Playback *playback() const { return m_playback; }
+
 signals:
     void tileClicked(const MovieEntry &entry);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -40,15 +48,20 @@ private:
     void FormShow();
     void FormClose();
     void Image2Click();
+    void SpeedButton1Click();
     void buildStrip();
 
+    QString m_executablePath;
     ExitLink::Opener m_opener;
     int m_sjs = 0;
     bool m_shown = false;
+    bool m_painted = false;
 
     QLabel *m_image1 = nullptr;
     QToolButton *m_speedButton1 = nullptr;
     QFrame *m_panel1 = nullptr;
     QScrollArea *m_scrollBox1 = nullptr;
     QFrame *m_panel2 = nullptr;
+    Player *m_shockwaveFlash1 = nullptr;
+    Playback *m_playback = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "application.h"
+#include "boxwatcher.h"
 #include "form21.h"
 #include "metropolisstyle.h"
 #include "stylecatalogue.h"
+#include "testmain.h"
 
-#include <QAbstractButton>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -13,30 +15,6 @@
 
 namespace
 {
-
-// Collects the message boxes that come up while an action runs, closing each one.
-struct BoxWatcher {
-    QStringList texts;
-    QList<QList<QMessageBox::StandardButton>> buttons;
-    QTimer timer;
-
-    BoxWatcher()
-    {
-        timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            texts << box->text();
-            QList<QMessageBox::StandardButton> kinds;
-            for (QAbstractButton *b : box->buttons())
-                kinds << box->standardButton(b);
-            buttons << kinds;
-            box->done(0);
-        });
-        timer.start();
-    }
-};
 
 class Thrower : public QWidget
 {
@@ -115,10 +93,11 @@ void TestApplication::closingEndsTheLoopWithExitCodeZero()
     QFETCH(quint32, seed);
     QFETCH(QString, opened);
     QStringList calls;
-    Form21 form(seed, [&calls](const QUrl &url) {
-        calls << url.toString(QUrl::FullyEncoded);
-        return false; // no browser: the close goes on regardless
-    });
+    Form21 form(QStringLiteral("http://127.0.0.1:9"), QDir::temp().filePath("catalogue"), seed,
+                [&calls](const QUrl &url) {
+                    calls << url.toString(QUrl::FullyEncoded);
+                    return false; // no browser: the close goes on regardless
+                });
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTimer::singleShot(0, &form, &QWidget::close);
@@ -126,11 +105,6 @@ void TestApplication::closingEndsTheLoopWithExitCodeZero()
     QCOMPARE(calls, opened.isEmpty() ? QStringList() : QStringList{opened});
 }
 
-int main(int argc, char *argv[])
-{
-    Application app(argc, argv);
-    TestApplication test;
-    return QTest::qExec(&test, argc, argv);
-}
+CATALOGUE_TEST_MAIN(TestApplication)
 
 #include "tst_application.moc"

@@ -2,9 +2,11 @@
 #include "metropolisstyle.h"
 #include "movietable.h"
 #include "stylecatalogue.h"
+#include "testmain.h"
 #include "tileplacement.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -46,7 +48,9 @@ void TestForm21::initTestCase()
 
 void TestForm21::init()
 {
-    m_form = std::make_unique<Form21>(0u, ExitLink::Opener());
+    m_form = std::make_unique<Form21>(QStringLiteral("http://127.0.0.1:9"),
+                                      QDir::temp().filePath(QStringLiteral("catalogue")), 0u,
+                                      ExitLink::Opener());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -208,5 +212,5 @@ void TestForm21::clickBetweenTilesPlaysNothing()
     QCOMPARE(m_form->focusWidget(), scrollBox());
 }
 
-QTEST_MAIN(TestForm21)
+CATALOGUE_TEST_MAIN(TestForm21)
 #include "tst_form21.moc"

@@ -7,6 +7,7 @@
 #include "form21.h"
 #include "metropolisstyle.h"
 #include "pictures.h"
+#include "player.h"
 #include "stylecatalogue.h"
 
 #include <QElapsedTimer>
@@ -67,6 +68,7 @@ int launchChild(int argc, char **argv, bool empty)
     const quint32 seed = ExitLink::seedFromClock();
     if (!empty)
         Pictures::preload();
+    Player::initialize();
     Application app(argc, argv);
     std::unique_ptr<QWidget> window;
     if (empty) {
@@ -74,7 +76,9 @@ int launchChild(int argc, char **argv, bool empty)
         window->resize(1200, 850);
     } else {
         StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
-        window = std::make_unique<Form21>(seed, ExitLink::Opener());
+        window = std::make_unique<Form21>(QStringLiteral(CATALOGUE_MOVIE_SERVER),
+                                          QCoreApplication::applicationFilePath(), seed,
+                                          ExitLink::Opener());
     }
     FirstPaint firstPaint;
     window->installEventFilter(&firstPaint);
@@ -110,9 +114,11 @@ int launch(const QString &self)
 
 int repaint(int argc, char **argv)
 {
+    Player::initialize();
     Application app(argc, argv);
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
-    Form21 form(0, ExitLink::Opener());
+    Form21 form(QStringLiteral(CATALOGUE_MOVIE_SERVER), QCoreApplication::applicationFilePath(), 0,
+                ExitLink::Opener());
     form.show();
     QElapsedTimer wait;
     wait.start();

@@ -1,0 +1,153 @@
+#include "player.h"
+
+#include "playerpage.h"
+#include "playerscheme.h"
+#include "requestblocker.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace
+{
+
+QString scriptCall(const QString &function, const QString &argument)
+{
+    const QByteArray json =
+        QJsonDocument(QJsonArray{argument}).toJson(QJsonDocument::Compact); // ["..."]
+    return function + QLatin1Char('(') + QString::fromUtf8(json.mid(1, json.size() - 2)) +
+           QLatin1Char(')');
+}
+
+} // namespace
+
+void Player::initialize()
+{
+    PlayerScheme::registerScheme();
+    // Without a GPU (software GL, virtual machines) Chromium refuses WebGL and Ruffle falls
+    // back to a canvas renderer that draws no filters or blend modes and gets gradients wrong.
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--ignore-gpu-blocklist"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --ignore-gpu-blocklist");
+#ifdef Q_OS_UNIX
+    // Chromium will not run its sandbox as root; for any other user it stays on.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+Player::Player(QWidget *parent)
+    : QWidget(parent)
+    , m_profile(new QWebEngineProfile(this)) // off the record: nothing is written to disk
+    , m_scheme(new PlayerScheme(this))
+{
+    m_profile->installUrlSchemeHandler(PlayerScheme::name(), m_scheme);
+    m_profile->setUrlRequestInterceptor(new RequestBlocker(this));
+    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+
+    m_page = new PlayerPage(m_profile, this);
+    m_page->setBackgroundColor(Qt::black);
+    QWebEngineSettings *settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true); // to LinkOpener
+    settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::WebGLEnabled, true);
+    connect(m_page, &PlayerPage::scriptMessage, this, &Player::scriptMessage);
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        m_pageLoaded = ok;
+        runPending();
+    });
+
+    m_view = new QWebEngineView(this);
+    m_view->setPage(m_page);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu); // the engine has its own menu
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+}
+
+Player::~Player()
+{
+    // The view and its page must go before the profile they use.
+    delete m_view;
+    delete m_page;
+}
+
+void Player::warmUp()
+{
+    if (m_pageRequested)
+        return;
+    m_pendingScript = QStringLiteral("playerWarmUp()");
+    loadPage();
+}
+
+bool Player::setMovie(const QString &movie)
+{
+    const QFileInfo file(movie);
+    const QUrl address(movie);
+    const bool web =
+        address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https");
+    QString script;
+    if (!movie.isEmpty() && file.isFile()) {
+        m_scheme->setLocalRoot(file.absolutePath());
+        script = scriptCall(QStringLiteral("playerLoad"),
+                            QUrl::fromLocalFile(file.absoluteFilePath()).toString());
+    } else if (web) {
+        if (!address.isValid() || address.host().isEmpty())
+            return false;
+        m_scheme->setLocalRoot(QString());
+        script = scriptCall(QStringLiteral("playerLoad"), address.toString(QUrl::FullyEncoded));
+    } else if (address.scheme().size() > 1) {
+        return false; // an address of a kind the player does not fetch
+    } else {
+        m_scheme->setLocalRoot(QString());
+        script = QStringLiteral("playerStop()");
+    }
+    m_movie = movie;
+    m_pendingScript = script;
+    loadPage();
+    runPending();
+    return true;
+}
+
+void Player::loadPage()
+{
+    if (m_pageRequested)
+        return;
+    m_pageRequested = true;
+    m_page->load(PlayerPage::address());
+}
+
+void Player::runPending()
+{
+    if (!m_pageLoaded || m_pendingScript.isEmpty())
+        return;
+    m_page->runJavaScript(m_pendingScript);
+    m_pendingScript.clear();
+}
+
+void Player::scriptMessage(const QString &what, const QString &detail)
+{
+    if (what == QLatin1String("ready"))
+        emit engineReady();
+    else if (what == QLatin1String("firstframe"))
+        emit firstFrame();
+    else if (what == QLatin1String("error"))
+        emit movieFailed(detail);
+}

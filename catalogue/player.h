@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class PlayerPage;
+class PlayerScheme;
+class QWebEngineProfile;
+class QWebEngineView;
+
+// The movie player: Flash movies played by Ruffle, the Flash engine's web build, in a web view
+// of its own. The page it runs in reaches nothing but what the program serves it.
+class Player : public QWidget
+{
+    Q_OBJECT
+public:
+    // Sets the web engine up; must run before the application object exists.
+    static void initialize();
+
+    explicit Player(QWidget *parent = nullptr);
+    ~Player() override;
+
+    // A local file plays that file, an http or https address plays the movie there, and a path
+    // with no file behind it leaves the player with no movie. False, with nothing changed, for
+    // anything else (an address the player cannot fetch).
+    bool setMovie(const QString &movie);
+    // What setMovie was last given.
+    QString movie() const { return m_movie; }
+
+    // Starts the engine with no movie, so that the first movie starts quickly.
+    void warmUp();
+
+signals:
+    void engineReady();
+    // The current movie's first frame is on screen.
+    void firstFrame();
+    void movieFailed(const QString &reason);
+
+private:
+    void scriptMessage(const QString &what, const QString &detail);
+    void loadPage();
+    void runPending();
+
+    QWebEngineProfile *m_profile;
+    PlayerScheme *m_scheme;
+    PlayerPage *m_page;
+    QWebEngineView *m_view;
+    QString m_movie;
+    QString m_pendingScript;
+    bool m_pageRequested = false;
+    bool m_pageLoaded = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "application.h"
+#include "player.h"
+
+#include <QTest>
+
+// A test's main: sets the movie engine up before the application object, as the program does.
+#define CATALOGUE_TEST_MAIN(TestClass)                                                             \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        Player::initialize();                                                                      \
+        Application app(argc, argv);                                                               \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

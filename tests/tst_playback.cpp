@@ -1,0 +1,341 @@
+#include "boxwatcher.h"
+#include "form21.h"
+#include "movieserver.h"
+#include "movietable.h"
+#include "playback.h"
+#include "player.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using Fault = MovieServer::Fault;
+
+// Each test gets a folder that stands in for the program's own: the executable's path in it,
+// and the cache folder "cygs" beside it. The movie server serves a folder of movie files.
+class TestPlayback : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void cacheHitTouchesNoNetwork_data();
+    void cacheHitTouchesNoNetwork();
+    void remotePlayFillsTheCache();
+    void cacheNamesOfSpecialRows_data();
+    void cacheNamesOfSpecialRows();
+    void folderAtTheCachePathTakesTheRemoteBranch();
+    void failedDownload_data();
+    void failedDownload();
+    void missingCacheFolderIsNotCreated();
+    void frameButton();
+    void closingDuringADownload();
+    void cachePath_data();
+    void cachePath();
+
+private:
+    void makeWindow();
+    QString cacheFile(const QString &tile) const;
+    void serve(const QString &tile, const QByteArray &bytes);
+    void click(const QString &name);
+    bool waitForDownload();
+    QStringList leftovers() const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<QTemporaryDir> m_served;
+    std::unique_ptr<MovieServer> m_server;
+    std::unique_ptr<Form21> m_form;
+    QString m_executable;
+};
+
+void TestPlayback::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_served = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
+    m_executable = m_folder->filePath(QStringLiteral("catalogue"));
+    m_server = std::make_unique<MovieServer>(m_served->path());
+    QVERIFY(m_server->listen());
+    makeWindow();
+}
+
+void TestPlayback::makeWindow()
+{
+    m_form = std::make_unique<Form21>(m_server->baseUrl(), m_executable, 0u, ExitLink::Opener());
+    m_form->playback()->setStallTimeout(700);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestPlayback::cleanup()
+{
+    m_form.reset();
+    m_server.reset();
+}
+
+QString TestPlayback::cacheFile(const QString &tile) const
+{
+    QString name = MovieTable::find(tile)->LocalName;
+    return m_folder->filePath(name.replace(QLatin1Char('\\'), QLatin1Char('/')));
+}
+
+void TestPlayback::serve(const QString &tile, const QByteArray &bytes)
+{
+    const QString path = m_served->path() + MovieTable::find(tile)->RemotePath;
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void TestPlayback::click(const QString &name)
+{
+    auto *button = m_form->findChild<QToolButton *>(name);
+    QVERIFY(button);
+    if (name != QLatin1String("SpeedButton1"))
+        m_form->findChild<QScrollArea *>()->ensureWidgetVisible(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+bool TestPlayback::waitForDownload()
+{
+    QSignalSpy ended(m_form->playback(), &Playback::downloadEnded);
+    return ended.wait(10000) && ended.first().at(1).toBool();
+}
+
+QStringList TestPlayback::leftovers() const
+{
+    return QDir(m_folder->filePath(QStringLiteral("cygs")))
+        .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+}
+
+void TestPlayback::cacheHitTouchesNoNetwork_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("serverUp");
+    QTest::newRow("a movie") << QByteArray("FWS\x0a not really a movie") << true;
+    QTest::newRow("an empty file counts") << QByteArray() << true;
+    QTest::newRow("server down") << QByteArray("FWS") << false;
+}
+
+void TestPlayback::cacheHitTouchesNoNetwork()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, serverUp);
+    QFile file(cacheFile(QStringLiteral("SpeedButton100")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+    const QString base = m_server->baseUrl();
+    if (!serverUp)
+        m_server.reset();
+    BoxWatcher boxes;
+    QSignalSpy downloads(m_form->playback(), &Playback::downloadEnded);
+
+    click(QStringLiteral("SpeedButton100"));
+    auto *player = m_form->findChild<Player *>(QStringLiteral("ShockwaveFlash1"));
+    QVERIFY(player->isVisible());
+    QCOMPARE(player->geometry(), QRect(1, 1, 1005, 682));
+    QCOMPARE(player->movie(), file.fileName());
+    QCOMPARE(m_form->playback()->DestFile(), file.fileName());
+    QCOMPARE(m_form->playback()->SourceFile(), base + "/20101125//999/052.swf");
+    QTest::qWait(300);
+    QVERIFY(downloads.isEmpty());
+    QVERIFY(boxes.texts.isEmpty());
+    if (m_server)
+        QCOMPARE(m_server->requests(), QStringList());
+    QCOMPARE(file.size(), contents.size());
+}
+
+void TestPlayback::remotePlayFillsTheCache()
+{
+    const QByteArray movie = QByteArray("FWS\x0a").append(200000, 'm');
+    serve(QStringLiteral("SpeedButton100"), movie);
+    BoxWatcher boxes;
+
+    click(QStringLiteral("SpeedButton100"));
+    auto *player = m_form->findChild<Player *>(QStringLiteral("ShockwaveFlash1"));
+    QVERIFY(player->isVisible());
+    QCOMPARE(player->movie(), m_server->baseUrl() + "/20101125//999/052.swf");
+    QVERIFY(waitForDownload());
+    QFile cached(cacheFile(QStringLiteral("SpeedButton100")));
+    QVERIFY(cached.open(QIODevice::ReadOnly));
+    QCOMPARE(cached.readAll(), movie);
+    // The double slash reaches the server as it stands.
+    QVERIFY(m_server->requests().contains(QStringLiteral("/20101125//999/052.swf")));
+    QCOMPARE(leftovers(), QStringList{QStringLiteral("052.swf")});
+
+    // Back to the strip, and the same tile again: now it plays from the cache.
+    click(QStringLiteral("SpeedButton1"));
+    QVERIFY(!player->isVisible());
+    QTest::qWait(300);
+    m_server->clearLog();
+    click(QStringLiteral("SpeedButton100"));
+    QCOMPARE(player->movie(), cached.fileName());
+    QTest::qWait(300);
+    QCOMPARE(m_server->requests(), QStringList());
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+void TestPlayback::cacheNamesOfSpecialRows_data()
+{
+    QTest::addColumn<QString>("tile");
+    QTest::addColumn<QString>("remotePath");
+    QTest::addColumn<QString>("cacheName");
+    QTest::newRow("no underscore") << "SpeedButton16"
+                                   << "/20101125//2012/mzgn_8.swf"
+                                   << "mzgn8.swf";
+    QTest::newRow("Chinese, one parenthesis")
+        << "SpeedButton8"
+        << "/20101125//2012/yf3.swf" << QString::fromUtf8("渔夫和他的妻子(第三集.swf");
+}
+
+void TestPlayback::cacheNamesOfSpecialRows()
+{
+    QFETCH(QString, tile);
+    QFETCH(QString, remotePath);
+    QFETCH(QString, cacheName);
+    serve(tile, "FWS movie");
+    // Look-alike names in the cache are not the movie.
+    QFile(m_folder->filePath("cygs/mzgn_8.swf")).open(QIODevice::WriteOnly);
+    QFile(m_folder->filePath(QString::fromUtf8("cygs/渔夫和他的妻子(第三集).swf")))
+        .open(QIODevice::WriteOnly);
+
+    click(tile);
+    QVERIFY(waitForDownload());
+    QVERIFY(m_server->requests().contains(remotePath));
+    QVERIFY(QFileInfo(m_folder->filePath("cygs/" + cacheName)).isFile());
+    QCOMPARE(m_form->playback()->DestFile(), m_folder->filePath("cygs/" + cacheName));
+}
+
+void TestPlayback::folderAtTheCachePathTakesTheRemoteBranch()
+{
+    serve(QStringLiteral("SpeedButton100"), "FWS movie");
+    QVERIFY(QDir().mkpath(cacheFile(QStringLiteral("SpeedButton100"))));
+    BoxWatcher boxes;
+    click(QStringLiteral("SpeedButton100"));
+    QCOMPARE(m_form->findChild<Player *>()->movie(),
+             m_server->baseUrl() + "/20101125//999/052.swf");
+    // The download cannot put its file where the folder is, and says so.
+    QVERIFY(!waitForDownload());
+    QTRY_COMPARE(boxes.texts, QStringList{Playback::downloadErrorText()});
+    QVERIFY(QFileInfo(cacheFile(QStringLiteral("SpeedButton100"))).isDir());
+}
+
+void TestPlayback::failedDownload_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<bool>("serverUp");
+    QTest::newRow("not found") << Fault::NotFound << true;
+    QTest::newRow("server error") << Fault::ServerError << true;
+    QTest::newRow("reset mid-body") << Fault::ResetMidBody << true;
+    QTest::newRow("truncated body") << Fault::TruncatedBody << true;
+    QTest::newRow("stall") << Fault::Stall << true;
+    QTest::newRow("server down") << Fault::None << false;
+}
+
+void TestPlayback::failedDownload()
+{
+    QFETCH(Fault, fault);
+    QFETCH(bool, serverUp);
+    serve(QStringLiteral("SpeedButton100"), QByteArray(300000, 'x'));
+    m_server->setFault(fault);
+    if (!serverUp)
+        m_server.reset();
+    BoxWatcher boxes;
+
+    click(QStringLiteral("SpeedButton100"));
+    QVERIFY(m_form->findChild<Player *>()->isVisible());
+    QVERIFY(!waitForDownload());
+    QTRY_COMPARE(boxes.texts, QStringList{Playback::downloadErrorText()});
+    QCOMPARE(boxes.buttons.first(), QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QTest::qWait(200);
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(leftovers(), QStringList());
+    QVERIFY(m_form->findChild<Player *>()->isVisible()); // the player stays until left
+}
+
+void TestPlayback::missingCacheFolderIsNotCreated()
+{
+    QVERIFY(QDir(m_folder->filePath(QStringLiteral("cygs"))).removeRecursively());
+    serve(QStringLiteral("SpeedButton100"), "FWS movie");
+    BoxWatcher boxes;
+    click(QStringLiteral("SpeedButton100"));
+    QVERIFY(!waitForDownload());
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("cygs"))));
+}
+
+void TestPlayback::frameButton()
+{
+    QFile(cacheFile(QStringLiteral("SpeedButton141"))).open(QIODevice::WriteOnly);
+    auto *player = m_form->findChild<Player *>();
+    click(QStringLiteral("SpeedButton141"));
+    QVERIFY(player->isVisible());
+    const QString source = m_form->playback()->SourceFile();
+    const QString dest = m_form->playback()->DestFile();
+
+    // With a movie showing: back to the strip, the movie dropped, the window still open.
+    click(QStringLiteral("SpeedButton1"));
+    QVERIFY(!player->isVisible());
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(player->movie(), m_executable + "A123.swf");
+    QCOMPARE(m_form->playback()->SourceFile(), source);
+    QCOMPARE(m_form->playback()->DestFile(), dest);
+
+    // With none: the window closes.
+    click(QStringLiteral("SpeedButton1"));
+    QVERIFY(!m_form->isVisible());
+}
+
+void TestPlayback::closingDuringADownload()
+{
+    serve(QStringLiteral("SpeedButton100"), QByteArray(4 * 1024 * 1024, 'x'));
+    m_server->setFault(Fault::Slow);
+    BoxWatcher boxes;
+    click(QStringLiteral("SpeedButton100"));
+    QTRY_COMPARE(m_server->requests().size(), 2); // the player's stream and the download
+    QTest::qWait(300);
+    QTimer::singleShot(0, m_form.get(), &QWidget::close);
+    QCOMPARE(QApplication::exec(), 0);
+    m_form.reset();
+    QTest::qWait(200);
+    QCOMPARE(leftovers(), QStringList());
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+void TestPlayback::cachePath_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("localName");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("in a folder") << "/opt/catalogue/catalogue"
+                                 << "cygs\\052.swf"
+                                 << "/opt/catalogue/cygs/052.swf";
+    QTest::newRow("at the root") << "/catalogue"
+                                 << "cygs\\052.swf"
+                                 << "/cygs/052.swf";
+    QTest::newRow("Chinese") << "/home/a/catalogue" << QString::fromUtf8("cygs\\父亲节.swf")
+                             << QString::fromUtf8("/home/a/cygs/父亲节.swf");
+}
+
+void TestPlayback::cachePath()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, localName);
+    QFETCH(QString, expected);
+#ifdef Q_OS_WIN
+    QSKIP("Paths in the table are written for Unix-like systems");
+#endif
+    QCOMPARE(Playback::cachePath(executable, localName), expected);
+}
+
+CATALOGUE_TEST_MAIN(TestPlayback)
+#include "tst_playback.moc"
