@@ -44,6 +44,8 @@ void Player::initialize()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 #endif
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The catalogue keeps nothing between runs, not even compiled shaders.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
 }
 
 Player::Player(QWidget *parent)

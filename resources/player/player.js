@@ -62,16 +62,35 @@
 
   // Ruffle offers no switch for these; nothing of it may ever show in our player.
   const hiddenChrome =
-    "#panic, #message-overlay, #hardware-acceleration-modal, #splash-screen, #unmute-overlay" +
-    " { display: none !important; }";
+    "#panic, #message-overlay, #splash-screen, #unmute-overlay { display: none !important; }";
 
   let current = null;
+
+  // Ruffle says nothing when it has drawn. Its canvas is transparent until the
+  // first frame paints the (opaque) stage background, so look at one pixel of it
+  // on every animation frame. Reading back a WebGL canvas outside its own
+  // callback gives what was last shown, which is what we want to know about.
+  const probe = document.createElement("canvas").getContext("2d", { willReadFrequently: true });
+  const whenDrawn = (p, then, deadline = performance.now() + 5000) => {
+    const c = p.shadowRoot.querySelector("canvas");
+    if (c && c.width > 0 && c.height > 0) {
+      probe.clearRect(0, 0, 1, 1);
+      probe.drawImage(c, c.width >> 1, c.height >> 1, 1, 1, 0, 0, 1, 1);
+      if (probe.getImageData(0, 0, 1, 1).data[3] > 0) return then();
+    }
+    if (!p.isConnected) return;
+    if (performance.now() > deadline) return then(); // a transparent movie: give up waiting
+    requestAnimationFrame(() => whenDrawn(p, then, deadline));
+  };
 
   const makePlayer = () => {
     const p = window.RufflePlayer.newest().createPlayer();
     const style = document.createElement("style");
     style.textContent = hiddenChrome;
     p.shadowRoot.appendChild(style);
+    // Ruffle opens this on mouse-over when the GPU is a software one. Merely hiding
+    // it is not enough: while it is "open" Ruffle refuses to show its context menu.
+    p.shadowRoot.getElementById("hardware-acceleration-modal")?.remove();
     // A failed movie shows Ruffle's error panel (hidden above); tell the program instead.
     new MutationObserver(() => {
       if (p.shadowRoot.querySelector("#panic, #message-overlay") && !p.failed) {
@@ -92,12 +111,10 @@
   window.playerLoad = (url) => {
     window.playerStop();
     const p = (current = makePlayer());
-    p.addEventListener("loadeddata", () => {
-      // The first frame is drawn on Ruffle's next tick; two frames later it is on screen.
-      requestAnimationFrame(() => requestAnimationFrame(() => {
-        if (current === p) report("firstframe");
-      }));
-    });
+    p.addEventListener("loadeddata", () => whenDrawn(p, () => {
+      // Drawn into the canvas; one more frame and it is composited.
+      requestAnimationFrame(() => { if (current === p) report("firstframe"); });
+    }));
     document.body.appendChild(p);
     p.ruffle().load({ url }).catch((e) => report("error", String(e)));
   };

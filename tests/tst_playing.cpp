@@ -1,0 +1,180 @@
+// Movies played through the real engine in a real window, checked by the pixels on screen.
+#include "form21.h"
+#include "moviecolour.h"
+#include "movieserver.h"
+#include "movietable.h"
+#include "playback.h"
+#include "player.h"
+#include "swfwriter.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+class TestPlaying : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void showAllKeepsTheStageInProportion_data();
+    void showAllKeepsTheStageInProportion();
+    void everyTilePlaysItsOwnMovie();
+
+private:
+    QImage grabPlayer() const;
+    bool playUntil(const QString &tile, QPoint point, QColor colour);
+    void click(QToolButton *button);
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<MovieServer> m_server;
+    std::unique_ptr<Form21> m_form;
+};
+
+namespace
+{
+
+const QColor Red(220, 20, 30);
+const QColor Blue(20, 40, 200);
+
+// A 400 x 300 stage in red with a 200 x 150 blue box in its middle.
+QByteArray boxMovie()
+{
+    SwfWriter swf(QSize(400, 300), 12, Red);
+    QPainterPath box;
+    box.addRect(100, 75, 200, 150);
+    swf.place(swf.defineShape(box, Blue), 1);
+    swf.showFrame();
+    return swf.bytes();
+}
+
+bool near(QColor a, QColor b)
+{
+    return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 &&
+           qAbs(a.blue() - b.blue()) <= 3;
+}
+
+} // namespace
+
+void TestPlaying::initTestCase()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
+    m_server = std::make_unique<MovieServer>(QStringLiteral(DEMO_DIR));
+    QVERIFY(m_server->listen());
+    m_form = std::make_unique<Form21>(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
+                                      ExitLink::Opener());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestPlaying::cleanupTestCase()
+{
+    m_form.reset();
+    m_server.reset();
+}
+
+void TestPlaying::click(QToolButton *button)
+{
+    m_form->findChild<QScrollArea *>()->ensureWidgetVisible(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QImage TestPlaying::grabPlayer() const
+{
+    const auto *player = m_form->findChild<Player *>();
+    const QPoint origin = player->mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, origin.x(), origin.y(), player->width(), player->height())
+        .toImage();
+}
+
+// Clicks the tile and waits until the screen shows the colour at the point of the player.
+bool TestPlaying::playUntil(const QString &tile, QPoint point, QColor colour)
+{
+    QSignalSpy firstFrame(m_form->findChild<Player *>(), &Player::firstFrame);
+    click(m_form->findChild<QToolButton *>(tile));
+    if (!firstFrame.wait(15000))
+        return false;
+    for (int tries = 0; tries < 50; ++tries) {
+        if (near(grabPlayer().pixelColor(point), colour))
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+void TestPlaying::showAllKeepsTheStageInProportion_data()
+{
+    // The 400 x 300 stage scaled by 682 / 300 fills the player's height; it is 909 wide and
+    // centred, from x 48 to 957. The stage's background colour fills the sides.
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("middle") << QPoint(502, 341) << Blue;
+    QTest::newRow("left of the stage") << QPoint(10, 341) << Red;
+    QTest::newRow("right of the stage") << QPoint(995, 341) << Red;
+    QTest::newRow("stage, left of the box") << QPoint(265, 341) << Red;
+    QTest::newRow("box, left edge") << QPoint(285, 341) << Blue;
+    QTest::newRow("box, right edge") << QPoint(720, 341) << Blue;
+    QTest::newRow("stage, right of the box") << QPoint(740, 341) << Red;
+    QTest::newRow("stage, above the box") << QPoint(502, 160) << Red;
+    QTest::newRow("box, top edge") << QPoint(502, 180) << Blue;
+    QTest::newRow("box, bottom edge") << QPoint(502, 500) << Blue;
+    QTest::newRow("stage, below the box") << QPoint(502, 522) << Red;
+}
+
+void TestPlaying::showAllKeepsTheStageInProportion()
+{
+    QFETCH(QPoint, point);
+    QFETCH(QColor, colour);
+    // The movie plays once, from the cache; each row looks at the same picture.
+    static QImage shot;
+    if (shot.isNull()) {
+        QFile cached(m_folder->filePath(QStringLiteral("cygs/052.swf")));
+        QVERIFY(cached.open(QIODevice::WriteOnly));
+        cached.write(boxMovie());
+        cached.close();
+        QVERIFY(playUntil(QStringLiteral("SpeedButton100"), QPoint(502, 341), Blue));
+        shot = grabPlayer();
+    }
+    QCOMPARE(shot.size(), QSize(1005, 682));
+    QVERIFY2(near(shot.pixelColor(point), colour),
+             qPrintable(shot.pixelColor(point).name() + " at " + QString::number(point.x()) + "," +
+                        QString::number(point.y())));
+}
+
+void TestPlaying::everyTilePlaysItsOwnMovie()
+{
+    auto *player = m_form->findChild<Player *>();
+    auto *frameButton = m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+    if (player->isVisible())
+        QTest::mouseClick(frameButton, Qt::LeftButton);
+    QFile::remove(m_folder->filePath(QStringLiteral("cygs/052.swf")));
+    const QList<MovieEntry> &rows = MovieTable::rows();
+    for (int index = 0; index < rows.size(); ++index) {
+        const MovieEntry &entry = rows.at(index);
+        QSignalSpy downloaded(m_form->playback(), &Playback::downloadEnded);
+        // A corner of the stage shows the movie's own background colour.
+        const QColor colour = MovieColour::of(index);
+        QVERIFY2(playUntil(entry.Tile, QPoint(60, 20), colour),
+                 qPrintable(entry.Tile + ": " + grabPlayer().pixelColor(60, 20).name() +
+                            " instead of " + colour.name()));
+        QVERIFY(!downloaded.isEmpty() || downloaded.wait(10000));
+        QVERIFY(downloaded.first().at(1).toBool());
+        QVERIFY(QFileInfo(m_form->playback()->DestFile()).isFile());
+        QTest::mouseClick(frameButton, Qt::LeftButton);
+        QVERIFY(!player->isVisible());
+    }
+    QCOMPARE(QDir(m_folder->filePath("cygs")).entryList(QDir::Files).size(), 150);
+}
+
+CATALOGUE_TEST_MAIN(TestPlaying)
+#include "tst_playing.moc"

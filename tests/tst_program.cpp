@@ -1,0 +1,79 @@
+// The program as a user starts it: its own process, a real window, real mouse clicks.
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void frameButtonEndsTheProgramWithExitCodeZero();
+
+private:
+    static QString xdotool(const QStringList &arguments);
+};
+
+QString TestProgram::xdotool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.waitForFinished(10000);
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+void TestProgram::frameButtonEndsTheProgramWithExitCodeZero()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X display");
+    // A home of its own shows whatever the program would leave on disk.
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    for (const char *name :
+         {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("BROWSER"),
+                       QStringLiteral("true")); // an exit link opens nothing
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(CATALOGUE_PROGRAM));
+    QVERIFY(program.waitForStarted());
+
+    // The window may be made anew while the engine starts, so it is looked up after that.
+    QTest::qWait(3000);
+    QRegularExpressionMatch position;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QString window =
+                xdotool({QStringLiteral("search"), QStringLiteral("--all"),
+                         QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                         QString::number(program.processId()), QStringLiteral("--name"),
+                         QStringLiteral("^Form21$")})
+                    .section(QLatin1Char('\n'), 0, 0);
+            position = QRegularExpression(QStringLiteral("Position: (\\d+),(\\d+)"))
+                           .match(xdotool({QStringLiteral("getwindowgeometry"), window}));
+            return position.hasMatch();
+        },
+        20000));
+    const int x = position.captured(1).toInt() + 1140;
+    const int y = position.captured(2).toInt() + 423;
+    xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+             QStringLiteral("click"), QStringLiteral("1")});
+
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QStringList written;
+    for (QDirIterator it(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        written << it.next();
+    QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char('\n'))));
+}
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "tst_program.moc"
