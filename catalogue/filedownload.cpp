@@ -85,8 +85,8 @@ void FileDownload::complete()
     }
     m_partial->close();
     // Temporary files are private to their owner; a cached movie is an ordinary file.
-    m_partial->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                              | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    m_partial->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ReadGroup | QFileDevice::ReadOther);
     // Another download of the same movie may have finished first; its file is as good.
     if (!m_partial->rename(m_destFile) && !QFileInfo(m_destFile).isFile()) {
         fail();

@@ -6,6 +6,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 . "$root/tools/xvfb.sh"
 start_virtual_display
+trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 export QT_QPA_PLATFORM=xcb
 cd "$root/build"
 ctest --output-on-failure --timeout 600

@@ -2,19 +2,33 @@
 //
 //   benchmark launch    launch -> first paint of the catalogue window, against an empty window
 //   benchmark repaint   CPU time to repaint the strip after one wheel step
+//   benchmark player    tile click -> first movie frame, cached and not; memory while playing
+//   benchmark download  a 50 MB download against curl from the same server; its peak memory
 #include "application.h"
 #include "exitlink.h"
+#include "filedownload.h"
 #include "form21.h"
 #include "metropolisstyle.h"
+#include "movietable.h"
 #include "pictures.h"
+#include "playback.h"
 #include "player.h"
 #include "stylecatalogue.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkAccessManager>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -138,6 +152,180 @@ int repaint(int argc, char **argv)
     return 0;
 }
 
+// The movie server in a process of its own, as a real one would be.
+class ServerProcess
+{
+public:
+    explicit ServerProcess(const QString &root)
+    {
+        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/movieserver"),
+                        {QStringLiteral("--root"), root});
+        m_process.waitForReadyRead(10000);
+        const auto match = QRegularExpression(QStringLiteral("(http://\\S+)"))
+                               .match(QString::fromLocal8Bit(m_process.readAllStandardOutput()));
+        m_base = match.captured(1);
+    }
+    ~ServerProcess()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+    }
+    QString base() const { return m_base; }
+
+private:
+    QProcess m_process;
+    QString m_base;
+};
+
+// Proportional set size, in MB, of a process and all its descendants.
+double pssMb(qint64 pid)
+{
+    double kb = 0;
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (rollup.open(QIODevice::ReadOnly)) {
+        const auto match = QRegularExpression(QStringLiteral("^Pss:\\s+(\\d+)"),
+                                              QRegularExpression::MultilineOption)
+                               .match(QString::fromLatin1(rollup.readAll()));
+        kb = match.captured(1).toDouble();
+    }
+    for (QDirIterator it(QStringLiteral("/proc"), QDir::Dirs); it.hasNext();) {
+        const QString dir = it.next();
+        QFile stat(dir + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLatin1(stat.readAll());
+        const QStringList fields = text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == pid)
+            kb += pssMb(QFileInfo(dir).fileName().toLongLong()) * 1024;
+    }
+    return kb / 1024;
+}
+
+qint64 rssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    return QRegularExpression(QStringLiteral("VmRSS:\\s+(\\d+)"))
+        .match(QString::fromLatin1(status.readAll()))
+        .captured(1)
+        .toLongLong();
+}
+
+int player(int argc, char **argv)
+{
+    Player::initialize();
+    Application app(argc, argv);
+    StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
+    ServerProcess server(QStringLiteral(DEMO_DIR));
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("cygs"));
+    const QList<MovieEntry> &rows = MovieTable::rows();
+    // Page 1's first row and a half in the cache; its next movies left to the server.
+    for (int i = 0; i < 6; ++i) {
+        QString name = rows.at(i).LocalName;
+        QFile::copy(QStringLiteral(DEMO_DIR) + QString(rows.at(i).RemotePath).replace("//", "/"),
+                    folder.filePath(name.replace(QLatin1Char('\\'), QLatin1Char('/'))));
+    }
+
+    Form21 form(server.base(), folder.filePath(QStringLiteral("catalogue")), 0, ExitLink::Opener());
+    auto *movie = form.findChild<Player *>();
+    auto *frameButton = form.findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+    QSignalSpy ready(movie, &Player::engineReady);
+    QElapsedTimer sinceShow;
+    sinceShow.start();
+    form.show();
+    const bool warmed = ready.wait(30000);
+    const qint64 readyAfter = sinceShow.elapsed();
+
+    // Click -> firstFrame, in ms.
+    auto play = [&](int row) {
+        if (movie->isVisible())
+            frameButton->click();
+        QTest::qWait(500);
+        QSignalSpy frame(movie, &Player::firstFrame);
+        QElapsedTimer clock;
+        clock.start();
+        form.findChild<QToolButton *>(rows.at(row).Tile)->click();
+        frame.wait(30000);
+        return double(clock.elapsed());
+    };
+    QTest::qWait(1000);
+    const double first = play(0);
+    QList<double> cached, remote;
+    for (int row = 1; row < 6; ++row)
+        cached << play(row);
+    for (int row = 6; row < 11; ++row)
+        remote << play(row);
+    QTest::qWait(2000);
+    const double pss = pssMb(QCoreApplication::applicationPid());
+
+    std::printf("engine ready %lld ms after the window was shown%s\n",
+                static_cast<long long>(readyAfter), warmed ? "" : " (timed out)");
+    std::printf("first click after start (cached) -> first frame: %.0f ms (goal <= 400 ms)\n",
+                first);
+    std::printf("click on a cached movie -> first frame, median of 5: %.0f ms (goal <= 200 ms)\n",
+                median(cached));
+    std::printf("click on an uncached movie (loopback server) -> first frame, median of 5: "
+                "%.0f ms\n",
+                median(remote));
+    std::printf("PSS of the program and its engine processes while playing: %.0f MB "
+                "(goal <= 350 MB)\n",
+                pss);
+    return 0;
+}
+
+int download(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir served, target;
+    const qint64 size = 50 * 1024 * 1024;
+    {
+        QFile file(served.filePath(QStringLiteral("big.swf")));
+        file.open(QIODevice::WriteOnly);
+        const QByteArray block(1024 * 1024, 'x');
+        for (qint64 written = 0; written < size; written += block.size())
+            file.write(block);
+    }
+    ServerProcess server(served.path());
+    const QString url = server.base() + QStringLiteral("/big.swf");
+    QNetworkAccessManager network;
+    const int runs = 5;
+    QList<double> ours, curl;
+    qint64 peakGrowthKb = 0;
+    for (int run = 0; run < runs; ++run) {
+        const QString dest = target.filePath(QStringLiteral("big%1.swf").arg(run));
+        FileDownload job(&network, url, dest);
+        const qint64 baseline = rssKb();
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout,
+                         [&] { peakGrowthKb = qMax(peakGrowthKb, rssKb() - baseline); });
+        sampler.start(5);
+        QSignalSpy finished(&job, &FileDownload::finished);
+        QElapsedTimer clock;
+        clock.start();
+        job.start();
+        finished.wait(120000);
+        ours << size / 1e6 / (clock.elapsed() / 1000.0);
+        sampler.stop();
+        QFile::remove(dest);
+
+        QProcess process;
+        clock.restart();
+        process.start(QStringLiteral("curl"),
+                      {QStringLiteral("-s"), QStringLiteral("-o"), dest, url});
+        process.waitForFinished(120000);
+        curl << size / 1e6 / (clock.elapsed() / 1000.0);
+        QFile::remove(dest);
+    }
+    std::printf("download of 50 MB from a loopback server, median of %d: ours %.0f MB/s, curl "
+                "%.0f MB/s, ratio %.2f (goal >= 0.90)\n",
+                runs, median(ours), median(curl), median(ours) / median(curl));
+    std::printf("memory growth during the download: peak %.1f MB over %lld MB downloaded "
+                "(goal: flat)\n",
+                peakGrowthKb / 1024.0, static_cast<long long>(size / 1024 / 1024));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -151,6 +339,10 @@ int main(int argc, char **argv)
     }
     if (command == QLatin1String("repaint"))
         return repaint(argc, argv);
-    std::fprintf(stderr, "usage: benchmark launch|repaint\n");
+    if (command == QLatin1String("player"))
+        return player(argc, argv);
+    if (command == QLatin1String("download"))
+        return download(argc, argv);
+    std::fprintf(stderr, "usage: benchmark launch|repaint|player|download\n");
     return 2;
 }
