@@ -35,6 +35,7 @@ private slots:
     void failedDownload_data();
     void failedDownload();
     void missingCacheFolderIsNotCreated();
+    void refusedAddressShowsTheMessageAndDownloadsNothing();
     void frameButton();
     void closingDuringADownload();
     void cachePath_data();
@@ -271,6 +272,23 @@ void TestPlayback::missingCacheFolderIsNotCreated()
     QVERIFY(!waitForDownload());
     QTRY_COMPARE(boxes.texts.size(), 1);
     QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("cygs"))));
+}
+
+void TestPlayback::refusedAddressShowsTheMessageAndDownloadsNothing()
+{
+    // A server base the player cannot fetch from: the player refuses the address.
+    m_form = std::make_unique<Form21>(QStringLiteral("ftp://127.0.0.1"), m_executable, 0u,
+                                      ExitLink::Opener());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QSignalSpy downloads(m_form->playback(), &Playback::downloadEnded);
+    BoxWatcher boxes;
+    click(QStringLiteral("SpeedButton100"));
+    QTRY_COMPARE(boxes.texts, QStringList{Playback::downloadErrorText()});
+    QTest::qWait(200);
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(downloads.isEmpty());
+    QCOMPARE(leftovers(), QStringList());
 }
 
 void TestPlayback::frameButton()
