@@ -1,0 +1,231 @@
+// Sample movies from the engine's own regression suite, played in a real player and compared,
+// pixel by pixel, with the images the suite expects of them.
+#include "player.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <memory>
+
+namespace
+{
+
+// The engine's frames come this far apart here, whatever a movie asks for. It starts counting
+// the first period a little before it shows the empty stage, about half a period here, so frame
+// N is halfway through showing N periods after the empty stage.
+constexpr int FramePeriod = 500;
+
+// test.toml flattened to "section.key" -> value, quotes around section names dropped.
+QMap<QString, QString> readSettings(const QString &path)
+{
+    QFile file(path);
+    QMap<QString, QString> settings;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return settings;
+    QString section;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            section = line.mid(1, line.size() - 2).remove(QLatin1Char('"')) + QLatin1Char('.');
+        } else if (line.contains(QLatin1Char('=')) && !line.startsWith(QLatin1Char('#'))) {
+            settings.insert(section + line.section(QLatin1Char('='), 0, 0).trimmed(),
+                            line.section(QLatin1Char('='), 1).trimmed());
+        }
+    }
+    return settings;
+}
+
+QJsonArray readInput(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).array();
+}
+
+void waitUntil(const QElapsedTimer &clock, qint64 when)
+{
+    QTest::qWait(int(qMax<qint64>(0, when - clock.elapsed())));
+}
+
+// Plays input.json's mouse events into the stage. Those before the Nth "Wait" belong to frame
+// N, so they go in while frame N - 1 shows, a little apart so that none is merged with another.
+void replay(QWindow *window, const QJsonArray &events, int frames, const QElapsedTimer &clock)
+{
+    static const QHash<QString, Qt::MouseButton> buttons = {
+        {QStringLiteral("Left"), Qt::LeftButton},
+        {QStringLiteral("Middle"), Qt::MiddleButton},
+        {QStringLiteral("Right"), Qt::RightButton}};
+    constexpr int gap = 30;
+    int frame = 1;
+    for (const QJsonValue &value : events) {
+        const QJsonObject event = value.toObject();
+        const QString type = event.value(QLatin1String("type")).toString();
+        if (type == QLatin1String("Wait") && ++frame > frames)
+            return;
+        waitUntil(clock, (frame - 1) * FramePeriod);
+        const QJsonArray position = event.value(QLatin1String("pos")).toArray();
+        const QPoint point =
+            QPointF(position.at(0).toDouble(), position.at(1).toDouble()).toPoint();
+        const Qt::MouseButton button = buttons.value(event.value(QLatin1String("btn")).toString());
+        if (type == QLatin1String("MouseMove"))
+            QTest::mouseMove(window, point, gap);
+        else if (type == QLatin1String("MouseDown"))
+            QTest::mousePress(window, button, {}, point, gap);
+        else if (type == QLatin1String("MouseUp"))
+            QTest::mouseRelease(window, button, {}, point, gap);
+    }
+}
+
+} // namespace
+
+class TestRealMovies : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void matchesTheReference_data();
+    void matchesTheReference();
+
+private:
+    QImage grabStage() const;
+
+    std::unique_ptr<Player> m_player;
+    QDir m_output;
+};
+
+void TestRealMovies::initTestCase()
+{
+    if (!QFileInfo(QStringLiteral(SAMPLES_DIR)).isDir())
+        QSKIP("No sample movies at " SAMPLES_DIR);
+    QVERIFY(QDir().mkpath(QStringLiteral(OUTPUT_DIR)));
+    m_output.setPath(QStringLiteral(OUTPUT_DIR));
+
+    m_player = std::make_unique<Player>();
+    m_player->setWindowFlag(Qt::FramelessWindowHint);
+    m_player->move(0, 0);
+    m_player->setFixedSize(550, 400);
+    m_player->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_player.get()));
+    QSignalSpy ready(m_player.get(), &Player::engineReady);
+    m_player->warmUp();
+    QVERIFY(ready.wait(30000));
+    m_player->findChild<QWebEngineView *>()->page()->runJavaScript(
+        QStringLiteral("RufflePlayer.config.frameRate = %1").arg(1000.0 / FramePeriod));
+}
+
+void TestRealMovies::cleanupTestCase()
+{
+    m_player.reset();
+}
+
+QImage TestRealMovies::grabStage() const
+{
+    return m_player->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void TestRealMovies::matchesTheReference_data()
+{
+    QTest::addColumn<QString>("movie");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<int>("tolerance");
+    QTest::addColumn<int>("maxOutliers");
+    QTest::addColumn<QString>("quality");
+
+    const QDir samples(QStringLiteral(SAMPLES_DIR));
+    const QStringList folders = samples.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &folder : folders) {
+        const QDir dir(samples.filePath(folder));
+        const QMap<QString, QString> settings = readSettings(dir.filePath("test.toml"));
+        const int frames = settings.value("num_frames", settings.value("num_ticks", "1")).toInt();
+        const QString quality =
+            QRegularExpression(QStringLiteral("quality = \"(\\w+)\""))
+                .match(settings.value(QStringLiteral("player_options.with_renderer")))
+                .captured(1);
+        const QStringList images = dir.entryList({QStringLiteral("*.expected.png")});
+        for (const QString &image : images) {
+            const QString name = image.chopped(int(qstrlen(".expected.png")));
+            const QString key = QStringLiteral("image_comparisons.") + name + QLatin1Char('.');
+            QTest::addRow("%s/%s", qPrintable(folder), qPrintable(name))
+                << dir.filePath("test.swf") << dir.filePath(image)
+                << settings.value(key + "trigger", QString::number(frames)).toInt()
+                << settings.value(key + "tolerance", "0").toInt()
+                << settings.value(key + "max_outliers", "0").toInt() << quality;
+        }
+    }
+}
+
+void TestRealMovies::matchesTheReference()
+{
+    QFETCH(QString, movie);
+    QFETCH(QString, reference);
+    QFETCH(int, frame);
+    QFETCH(int, tolerance);
+    QFETCH(int, maxOutliers);
+    QFETCH(QString, quality);
+
+    const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!expected.isNull());
+    m_player->setFixedSize(expected.size());
+    // Frames are timed from the moment the empty stage shows: the page is black until then.
+    QImage black(expected.size(), QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QVERIFY(m_player->setMovie(QString()));
+    QTRY_COMPARE(grabStage(), black);
+    // Each reference was drawn at a render quality of its own, which decides the edges'
+    // anti-aliasing; the player otherwise plays at high quality.
+    m_player->findChild<QWebEngineView *>()->page()->runJavaScript(
+        QStringLiteral("RufflePlayer.config.quality = '%1'")
+            .arg(quality.isEmpty() ? QStringLiteral("high") : quality));
+    QVERIFY(m_player->setMovie(movie));
+    QTRY_VERIFY_WITH_TIMEOUT(grabStage() != black, 15000);
+    QElapsedTimer clock;
+    clock.start();
+    replay(m_player->windowHandle(), readInput(QFileInfo(movie).dir().filePath("input.json")),
+           frame, clock);
+    waitUntil(clock, frame * FramePeriod);
+    const QImage shot = grabStage();
+
+    // Pixels with a channel over the tolerance show red on a dimmed copy of the reference.
+    QImage diff(expected.size(), QImage::Format_RGB32);
+    int outliers = 0;
+    int largest = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb a = shot.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            const int channels[] = {qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)),
+                                    qAbs(qBlue(a) - qBlue(b))};
+            int over = 0;
+            for (int channel : channels) {
+                largest = qMax(largest, channel);
+                over += channel > tolerance;
+            }
+            outliers += over;
+            const int grey = qGray(b) / 3;
+            diff.setPixel(x, y, over ? qRgb(255, 0, 0) : qRgb(grey, grey, grey));
+        }
+    }
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace('/', '-');
+    shot.save(m_output.filePath(name + ".png"));
+    diff.save(m_output.filePath(name + ".diff.png"));
+    qInfo("largest difference %d, %d outliers (%d allowed over %d), reference at %s quality",
+          largest, outliers, maxOutliers, tolerance, qPrintable(quality));
+    QVERIFY2(outliers <= maxOutliers, qPrintable("see " + m_output.filePath(name + ".diff.png")));
+}
+
+CATALOGUE_TEST_MAIN(TestRealMovies)
+#include "tst_realmovies.moc"
