@@ -35,9 +35,13 @@ void Player::initialize()
     PlayerScheme::registerScheme();
     // Without a GPU (software GL, virtual machines) Chromium refuses WebGL and Ruffle falls
     // back to a canvas renderer that draws no filters or blend modes and gets gradients wrong.
-    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--ignore-gpu-blocklist"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --ignore-gpu-blocklist");
+        flags += " --ignore-gpu-blocklist";
+    // Lets the page free a finished movie's memory at once.
+    if (!flags.contains("--js-flags"))
+        flags += " --js-flags=--expose-gc";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 #ifdef Q_OS_UNIX
     // Chromium will not run its sandbox as root; for any other user it stays on.
     if (geteuid() == 0)

@@ -105,6 +105,8 @@
     if (current) {
       current.remove(); // Ruffle destroys the instance (and its sound) when detached
       current = null;
+      // A finished movie's engine memory is otherwise freed only when the page needs room.
+      if (window.gc) setTimeout(() => window.gc(), 0);
     }
   };
 

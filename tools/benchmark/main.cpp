@@ -4,11 +4,13 @@
 //   benchmark repaint   CPU time to repaint the strip after one wheel step
 //   benchmark player    tile click -> first movie frame, cached and not; memory while playing
 //   benchmark download  a 50 MB download against curl from the same server; its peak memory
+//   benchmark chromium  Chromium launch -> first frame of a demo movie, with the same Ruffle
 #include "application.h"
 #include "exitlink.h"
 #include "filedownload.h"
 #include "form21.h"
 #include "metropolisstyle.h"
+#include "moviecolour.h"
 #include "movietable.h"
 #include "pictures.h"
 #include "playback.h"
@@ -18,13 +20,17 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +40,9 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace
 {
@@ -238,15 +247,28 @@ int player(int argc, char **argv)
     const qint64 readyAfter = sinceShow.elapsed();
 
     // Click -> firstFrame, in ms.
+    // Click -> the movie's colour on screen, in ms: a few pixels of the stage's corner are read
+    // back from the screen until they show the movie's own background.
     auto play = [&](int row) {
         if (movie->isVisible())
             frameButton->click();
         QTest::qWait(500);
-        QSignalSpy frame(movie, &Player::firstFrame);
+        const QColor colour = MovieColour::of(row);
+        auto onScreen = [&] {
+            const QPoint corner = movie->mapToGlobal(QPoint(60, 20));
+            const QColor seen = QGuiApplication::primaryScreen()
+                                    ->grabWindow(0, corner.x(), corner.y(), 1, 1)
+                                    .toImage()
+                                    .pixelColor(0, 0);
+            return qAbs(seen.red() - colour.red()) + qAbs(seen.green() - colour.green()) +
+                       qAbs(seen.blue() - colour.blue()) <
+                   9;
+        };
         QElapsedTimer clock;
         clock.start();
         form.findChild<QToolButton *>(rows.at(row).Tile)->click();
-        frame.wait(30000);
+        while (!onScreen() && clock.elapsed() < 30000)
+            QTest::qWait(5);
         return double(clock.elapsed());
     };
     QTest::qWait(1000);
@@ -326,6 +348,185 @@ int download(int argc, char **argv)
     return 0;
 }
 
+// Ruffle with our player's settings, and our player page's first-frame probe. Once the movie
+// has drawn, the page asks its server for /first-frame.
+const char chromiumPage[] = R"html(<!doctype html>
+<html>
+<head>
+<meta charset="utf-8">
+<style>
+  html, body { margin: 0; width: 100%; height: 100%; overflow: hidden; background: #000; }
+  ruffle-player { display: block; width: 100%; height: 100%; }
+</style>
+<script>
+  window.RufflePlayer = {
+    config: {
+      autoplay: "on", unmuteOverlay: "hidden", splashScreen: false, backgroundColor: null,
+      letterbox: "off", quality: "high", scale: "showAll", wmode: "window", logLevel: "error",
+      preferredRenderer: "wgpu-webgl",
+    },
+  };
+</script>
+<script src="ruffle/ruffle.js"></script>
+</head>
+<body>
+<script>
+  "use strict";
+  const probe = document.createElement("canvas").getContext("2d", { willReadFrequently: true });
+  const whenDrawn = (p, then, deadline = performance.now() + 5000) => {
+    const c = p.shadowRoot.querySelector("canvas");
+    if (c && c.width > 0 && c.height > 0) {
+      probe.clearRect(0, 0, 1, 1);
+      probe.drawImage(c, c.width >> 1, c.height >> 1, 1, 1, 0, 0, 1, 1);
+      if (probe.getImageData(0, 0, 1, 1).data[3] > 0) return then();
+    }
+    if (performance.now() > deadline) return then();
+    requestAnimationFrame(() => whenDrawn(p, then, deadline));
+  };
+  const p = window.RufflePlayer.newest().createPlayer();
+  p.addEventListener("loadeddata", () => whenDrawn(p, () =>
+    requestAnimationFrame(() => fetch("/first-frame"))));
+  document.body.appendChild(p);
+  p.ruffle().load({ url: "movie.swf" });
+</script>
+</body>
+</html>
+)html";
+
+// Serves a folder to Chromium on 127.0.0.1 with the content types any web server would give
+// (the movie server sends anything but movies as a download), and notes the page's /first-frame.
+class PageServer
+{
+public:
+    explicit PageServer(const QString &root)
+        : m_root(root)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [this, socket] { answer(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        m_timeout.setSingleShot(true);
+        QObject::connect(&m_timeout, &QTimer::timeout, &m_loop, &QEventLoop::quit);
+    }
+    QString base() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    }
+
+    // When the next /first-frame request came, on nowNs()'s clock; 0 if none within the time.
+    qint64 waitForFirstFrame(int ms)
+    {
+        m_firstFrame = 0;
+        m_timeout.start(ms);
+        m_loop.exec();
+        m_timeout.stop();
+        return m_firstFrame;
+    }
+
+private:
+    // One GET per connection; a request from a local browser comes in one piece.
+    void answer(QTcpSocket *socket)
+    {
+        const QString path = QString::fromLatin1(socket->readAll().split(' ').value(1));
+        if (path == QLatin1String("/first-frame")) {
+            m_firstFrame = nowNs();
+            m_loop.quit();
+        }
+        static const QHash<QString, QByteArray> types{
+            {QStringLiteral("html"), "text/html"},
+            {QStringLiteral("js"), "text/javascript"},
+            {QStringLiteral("wasm"), "application/wasm"},
+            {QStringLiteral("swf"), "application/x-shockwave-flash"},
+        };
+        QFile file(m_root + path);
+        if (path.contains(QLatin1String("..")) || !file.open(QIODevice::ReadOnly)) {
+            socket->write(
+                "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        } else {
+            const QByteArray body = file.readAll();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: " +
+                          types.value(QFileInfo(path).suffix(), "application/octet-stream") +
+                          "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + body);
+        }
+        socket->disconnectFromHost();
+    }
+
+    QString m_root;
+    QTcpServer m_server;
+    QEventLoop m_loop;
+    QTimer m_timeout;
+    qint64 m_firstFrame = 0;
+};
+
+// Start of Chromium -> first frame of the page at `url`, in ms. A fresh profile every time.
+double chromiumOnce(PageServer &server, const QString &url)
+{
+    QTemporaryDir profile;
+    QStringList arguments{
+        QStringLiteral("--ignore-gpu-blocklist"), // as our player
+        QStringLiteral("--no-first-run"),
+        QStringLiteral("--disable-background-networking"),
+        QStringLiteral("--disable-component-update"),
+        QStringLiteral("--disable-sync"),
+        QStringLiteral("--disable-default-apps"),
+        QStringLiteral("--user-data-dir=") + profile.path(),
+        QStringLiteral("--window-size=1005,682"), // our player's size
+        QStringLiteral("--app=") + url,
+    };
+    if (geteuid() == 0) // Chromium will not run its sandbox as root
+        arguments << QStringLiteral("--no-sandbox");
+    QProcess chromium;
+    chromium.setChildProcessModifier([] { ::setpgid(0, 0); });
+    chromium.setStandardOutputFile(QProcess::nullDevice());
+    chromium.setStandardErrorFile(QProcess::nullDevice());
+    const qint64 start = nowNs();
+    chromium.start(QStringLiteral("/usr/bin/chromium"), arguments);
+    const qint64 drawn = server.waitForFirstFrame(60000);
+    if (!drawn)
+        std::fprintf(stderr, "Chromium drew no frame within 60 s\n");
+    // Its whole process group at once, or a helper may still write into the profile after the
+    // browser is gone and the profile folder is removed.
+    ::kill(-pid_t(chromium.processId()), SIGKILL);
+    chromium.waitForFinished(5000);
+    return ((drawn ? drawn : nowNs()) - start) / 1e6;
+}
+
+int chromium()
+{
+    if (!QFile::exists(QStringLiteral("/usr/bin/chromium"))) {
+        std::fprintf(stderr, "needs Chromium: apt-get install chromium\n");
+        return 1;
+    }
+    // The page, Ruffle's runtime as the build copied it, and the first tile's demo movie.
+    QTemporaryDir site;
+    QFile page(site.filePath(QStringLiteral("index.html")));
+    page.open(QIODevice::WriteOnly);
+    page.write(chromiumPage);
+    page.close();
+    const QDir ruffle(QCoreApplication::applicationDirPath() + QStringLiteral("/ruffle"));
+    QDir(site.path()).mkdir(QStringLiteral("ruffle"));
+    for (const QString &name : ruffle.entryList(QDir::Files))
+        QFile::copy(ruffle.filePath(name), site.filePath(QStringLiteral("ruffle/") + name));
+    QFile::copy(QStringLiteral(DEMO_DIR "/20101125/2012/z1225.swf"),
+                site.filePath(QStringLiteral("movie.swf")));
+    PageServer server(site.path());
+    const QString url = server.base() + QStringLiteral("/index.html");
+
+    const int runs = 5;
+    chromiumOnce(server, url); // warm the file cache
+    QList<double> times;
+    for (int i = 0; i < runs; ++i)
+        times << chromiumOnce(server, url);
+    std::printf("Chromium + Ruffle, launch -> first frame, median of %d: %.0f ms\n", runs,
+                median(times));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -343,6 +544,10 @@ int main(int argc, char **argv)
         return player(argc, argv);
     if (command == QLatin1String("download"))
         return download(argc, argv);
-    std::fprintf(stderr, "usage: benchmark launch|repaint|player|download\n");
+    if (command == QLatin1String("chromium")) {
+        QCoreApplication app(argc, argv);
+        return chromium();
+    }
+    std::fprintf(stderr, "usage: benchmark launch|repaint|player|download|chromium\n");
     return 2;
 }
