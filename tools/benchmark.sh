@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what is needed (Chromium too, for the comparison), builds, and prints the benchmark
+# figures, on a virtual display when there is none. It prints; it decides nothing.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$root/tools/setup.sh"
+bin="$root/build/bin"
+
+if [ ! -x /usr/bin/chromium ]; then
+    sudo=
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=sudo
+    fi
+    echo "Installing: chromium"
+    $sudo apt-get update -q
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q chromium
+fi
+
+if [ -z "${DISPLAY:-}" ]; then
+    . "$root/tools/xvfb.sh"
+    start_virtual_display
+    export QT_QPA_PLATFORM=xcb
+fi
+
+"$bin/benchmark" launch
+"$bin/benchmark" repaint
+player=$("$bin/benchmark" player)
+echo "$player"
+"$bin/benchmark" download
+chromium=$("$bin/benchmark" chromium)
+echo "$chromium"
+
+ours=$(sed -n 's/^click on a cached movie -> first frame, median of 5: \([0-9.]*\) ms.*/\1/p' \
+    <<<"$player")
+theirs=$(sed -n 's/^Chromium + Ruffle, launch -> first frame, median of 5: \([0-9.]*\) ms.*/\1/p' \
+    <<<"$chromium")
+awk -v ours="$ours" -v theirs="$theirs" 'BEGIN {
+    printf "first frame: ours (click on a cached movie) %s ms, Chromium + Ruffle (launch) %s ms", \
+        ours, theirs
+    if (ours > 0 && theirs > 0)
+        printf ", Chromium takes %.1f times as long", theirs / ours
+    printf "\n"
+}'
