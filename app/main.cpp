@@ -10,10 +10,10 @@ int main(int argc, char *argv[])
 {
     // Seeded before the window exists, so every run draws its exit link afresh.
     const quint32 seed = ExitLink::seedFromClock();
-    Pictures::preload();
 
     Player::initialize();
     Application app(argc, argv);
+    Pictures::preload();
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
 
     Form21 form(QStringLiteral(CATALOGUE_MOVIE_SERVER), QCoreApplication::applicationFilePath(),

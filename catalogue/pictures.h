@@ -3,14 +3,15 @@
 #include <QImage>
 
 // The pictures the window shows first: the frame and the two pages in view at the start.
-// Decoding them takes about as long as starting the windowing system, so the program starts
-// them on a worker thread first thing and the two run side by side.
+// Decoding them takes longer than building the window, so the program starts them on a worker
+// thread while it sets the window up.
 class Pictures
 {
 public:
     static constexpr int PagesInView = 2;
 
-    // Starts decoding on a worker thread; call once, before the window is created.
+    // Starts decoding on a worker thread; call once, after the application object exists (image
+    // decoding reads plug-ins, which must not race its set-up) and before the window is created.
     static void preload();
     // The frame picture, waiting for the worker if it was started, else decoded now.
     static QImage background();

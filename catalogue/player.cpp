@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPalette>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -54,9 +55,26 @@ void Player::initialize()
 
 Player::Player(QWidget *parent)
     : QWidget(parent)
-    , m_profile(new QWebEngineProfile(this)) // off the record: nothing is written to disk
-    , m_scheme(new PlayerScheme(this))
 {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::black));
+}
+
+Player::~Player()
+{
+    // The view and its page must go before the profile they use.
+    delete m_view;
+    delete m_page;
+}
+
+void Player::startEngine()
+{
+    if (m_profile)
+        return;
+    m_profile = new QWebEngineProfile(this); // off the record: nothing is written to disk
+    m_scheme = new PlayerScheme(this);
     m_profile->installUrlSchemeHandler(PlayerScheme::name(), m_scheme);
     m_profile->setUrlRequestInterceptor(new RequestBlocker(this));
     m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
@@ -83,28 +101,21 @@ Player::Player(QWidget *parent)
     m_view = new QWebEngineView(this);
     m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::NoContextMenu); // the engine has its own menu
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-}
-
-Player::~Player()
-{
-    // The view and its page must go before the profile they use.
-    delete m_view;
-    delete m_page;
+    layout()->addWidget(m_view);
+    m_page->load(PlayerPage::address());
 }
 
 void Player::warmUp()
 {
-    if (m_pageRequested)
+    if (m_profile)
         return;
     m_pendingScript = QStringLiteral("playerWarmUp()");
-    loadPage();
+    startEngine();
 }
 
 bool Player::setMovie(const QString &movie)
 {
+    startEngine();
     const QFileInfo file(movie);
     const QUrl address(movie);
     const bool web =
@@ -127,17 +138,8 @@ bool Player::setMovie(const QString &movie)
     }
     m_movie = movie;
     m_pendingScript = script;
-    loadPage();
     runPending();
     return true;
-}
-
-void Player::loadPage()
-{
-    if (m_pageRequested)
-        return;
-    m_pageRequested = true;
-    m_page->load(PlayerPage::address());
 }
 
 void Player::runPending()

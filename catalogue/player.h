@@ -37,16 +37,16 @@ signals:
     void movieFailed(const QString &reason);
 
 private:
+    // The web engine is costly to start, so it starts when first needed, not with the window.
+    void startEngine();
     void scriptMessage(const QString &what, const QString &detail);
-    void loadPage();
     void runPending();
 
-    QWebEngineProfile *m_profile;
-    PlayerScheme *m_scheme;
-    PlayerPage *m_page;
-    QWebEngineView *m_view;
+    QWebEngineProfile *m_profile = nullptr;
+    PlayerScheme *m_scheme = nullptr;
+    PlayerPage *m_page = nullptr;
+    QWebEngineView *m_view = nullptr;
     QString m_movie;
     QString m_pendingScript;
-    bool m_pageRequested = false;
     bool m_pageLoaded = false;
 };

@@ -89,8 +89,6 @@ private:
 int launchChild(int argc, char **argv, bool empty)
 {
     const quint32 seed = ExitLink::seedFromClock();
-    if (!empty)
-        Pictures::preload();
     Player::initialize();
     Application app(argc, argv);
     std::unique_ptr<QWidget> window;
@@ -98,6 +96,7 @@ int launchChild(int argc, char **argv, bool empty)
         window = std::make_unique<QWidget>();
         window->resize(1200, 850);
     } else {
+        Pictures::preload();
         StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
         window = std::make_unique<Form21>(QStringLiteral(CATALOGUE_MOVIE_SERVER),
                                           QCoreApplication::applicationFilePath(), seed,
