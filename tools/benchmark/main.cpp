@@ -138,6 +138,7 @@ int repaint(int argc, char **argv)
 {
     Player::initialize();
     Application app(argc, argv);
+    Pictures::preload();
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
     Form21 form(QStringLiteral(CATALOGUE_MOVIE_SERVER), QCoreApplication::applicationFilePath(), 0,
                 ExitLink::Opener());
