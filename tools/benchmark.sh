@@ -19,6 +19,7 @@ fi
 if [ -z "${DISPLAY:-}" ]; then
     . "$root/tools/xvfb.sh"
     start_virtual_display
+    trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
     export QT_QPA_PLATFORM=xcb
 fi
 
