@@ -174,7 +174,7 @@ void Form21::paintEvent(QPaintEvent *event)
 
 void Form21::SpeedButton1Click()
 {
-    if (m_shockwaveFlash1->isVisible()) {
+    if (m_shockwaveFlash1->isShowing()) {
         m_shockwaveFlash1->hide();
         // No file has this name, so the player drops its movie.
         m_shockwaveFlash1->setMovie(m_executablePath + QStringLiteral("A123.swf"));

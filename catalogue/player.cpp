@@ -111,6 +111,22 @@ void Player::warmUp()
         return;
     m_pendingScript = QStringLiteral("playerWarmUp()");
     startEngine();
+    if (!isVisible()) {
+        // A hidden page draws nothing, and the engine's first draw is much of what a first
+        // movie would wait for; so the player warms up shown, under its siblings.
+        m_warming = true;
+        lower();
+        QWidget::setVisible(true);
+    }
+}
+
+void Player::setVisible(bool visible)
+{
+    if (m_warming) {
+        m_warming = false;
+        raise();
+    }
+    QWidget::setVisible(visible);
 }
 
 bool Player::setMovie(const QString &movie)
@@ -152,9 +168,11 @@ void Player::runPending()
 
 void Player::scriptMessage(const QString &what, const QString &detail)
 {
-    if (what == QLatin1String("ready"))
+    if (what == QLatin1String("ready")) {
+        if (m_warming)
+            setVisible(false);
         emit engineReady();
-    else if (what == QLatin1String("firstframe"))
+    } else if (what == QLatin1String("firstframe"))
         emit firstFrame();
     else if (what == QLatin1String("error"))
         emit movieFailed(detail);

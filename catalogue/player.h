@@ -30,6 +30,10 @@ public:
     // Starts the engine with no movie, so that the first movie starts quickly.
     void warmUp();
 
+    void setVisible(bool visible) override;
+    // Shown for a movie; while it warms up the player is shown, but under the strip.
+    bool isShowing() const { return isVisible() && !m_warming; }
+
 signals:
     void engineReady();
     // The current movie's first frame is on screen.
@@ -49,4 +53,5 @@ private:
     QString m_movie;
     QString m_pendingScript;
     bool m_pageLoaded = false;
+    bool m_warming = false;
 };

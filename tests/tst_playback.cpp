@@ -37,6 +37,7 @@ private slots:
     void missingCacheFolderIsNotCreated();
     void refusedAddressShowsTheMessageAndDownloadsNothing();
     void frameButton();
+    void frameButtonWhileTheEngineWarmsUp();
     void closingDuringADownload();
     void cachePath_data();
     void cachePath();
@@ -309,6 +310,16 @@ void TestPlayback::frameButton()
     QCOMPARE(m_form->playback()->DestFile(), dest);
 
     // With none: the window closes.
+    click(QStringLiteral("SpeedButton1"));
+    QVERIFY(!m_form->isVisible());
+}
+
+void TestPlayback::frameButtonWhileTheEngineWarmsUp()
+{
+    // The engine warms up shown under the strip; that is no movie showing.
+    auto *player = m_form->findChild<Player *>();
+    QTRY_VERIFY(player->isVisible());
+    QVERIFY(!player->isShowing());
     click(QStringLiteral("SpeedButton1"));
     QVERIFY(!m_form->isVisible());
 }

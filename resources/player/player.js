@@ -129,9 +129,8 @@
   window.playerWarmUp = () => {
     const p = makePlayer();
     p.classList.add("warmup");
-    // The player is hidden while it warms up and a hidden page gets no animation frames, so
-    // this prepares the engine's code, not its first draw.
-    p.addEventListener("loadeddata", () => { p.remove(); report("ready"); });
+    // Kept until it has drawn a frame: the first draw compiles the GPU pipelines.
+    p.addEventListener("loadeddata", () => whenDrawn(p, () => { p.remove(); report("ready"); }));
     document.body.appendChild(p);
     p.ruffle().load({ data: emptySwf }).catch((e) => { p.remove(); report("error", String(e)); });
   };
