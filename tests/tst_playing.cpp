@@ -1,11 +1,11 @@
 // Movies played through the real engine in a real window, checked by the pixels on screen.
+#include "boxmovie.h"
 #include "form21.h"
 #include "moviecolour.h"
 #include "movieserver.h"
 #include "movietable.h"
 #include "playback.h"
 #include "player.h"
-#include "swfwriter.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -44,17 +44,6 @@ namespace
 
 const QColor Red(220, 20, 30);
 const QColor Blue(20, 40, 200);
-
-// A 400 x 300 stage in red with a 200 x 150 blue box in its middle.
-QByteArray boxMovie()
-{
-    SwfWriter swf(QSize(400, 300), 12, Red);
-    QPainterPath box;
-    box.addRect(100, 75, 200, 150);
-    swf.place(swf.defineShape(box, Blue), 1);
-    swf.showFrame();
-    return swf.bytes();
-}
 
 bool near(QColor a, QColor b)
 {
@@ -140,7 +129,7 @@ void TestPlaying::showAllKeepsTheStageInProportion()
     if (shot.isNull()) {
         QFile cached(m_folder->filePath(QStringLiteral("cygs/052.swf")));
         QVERIFY(cached.open(QIODevice::WriteOnly));
-        cached.write(boxMovie());
+        cached.write(boxMovie(Red, Blue));
         cached.close();
         QVERIFY(playUntil(QStringLiteral("SpeedButton100"), QPoint(502, 341), Blue));
         shot = grabPlayer();

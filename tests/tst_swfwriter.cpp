@@ -1,6 +1,7 @@
 // Reads back what SwfWriter writes, with a reader of its own, and checks the demo movies that the
 // build writes into DEMO_DIR.
 
+#include "boxmovie.h"
 #include "moviecolour.h"
 #include "movietable.h"
 #include "swfwriter.h"
@@ -209,17 +210,6 @@ void readShape(const QByteArray &body, QList<int> *bounds, QColor *fill)
     QCOMPARE((bit + 7) / 8, qint64(body.size()));
 }
 
-// A 400 x 300 movie of one colour with a centred 200 x 150 rectangle of another.
-QByteArray solidColourMovie(QColor background, QColor box)
-{
-    SwfWriter swf(QSize(400, 300), 12, background);
-    QPainterPath path;
-    path.addRect(100, 75, 200, 150);
-    swf.place(swf.defineShape(path, box), 1);
-    swf.showFrame();
-    return swf.bytes();
-}
-
 } // namespace
 
 class TestSwfWriter : public QObject
@@ -240,8 +230,7 @@ private slots:
 void TestSwfWriter::solidColour()
 {
     QList<Tag> tags;
-    readMovie(solidColourMovie(QColor(0, 128, 255), QColor(255, 200, 0)), QSize(400, 300), 12,
-              &tags);
+    readMovie(boxMovie(QColor(0, 128, 255), QColor(255, 200, 0)), QSize(400, 300), 12, &tags);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(tags.size(), 5);
