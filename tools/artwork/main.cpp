@@ -7,18 +7,16 @@
 #include "icowriter.h"
 #include "pageartwork.h"
 #include "tileplacement.h"
+#include "titlefont.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageWriter>
 
 namespace
 {
 
-// From the Debian package fonts-wqy-zenhei; it has the Chinese titles' glyphs.
-const char FontFile[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 constexpr int DotsPerMeter = 3780; // 96 dpi
 constexpr int JpegQuality = 90;
 
@@ -69,13 +67,10 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const int fontId = QFontDatabase::addApplicationFont(QString::fromLatin1(FontFile));
-    if (fontId < 0) {
-        qCritical("cannot load %s", FontFile);
+    const std::optional<QFont> loaded = TitleFont::load();
+    if (!loaded)
         return 1;
-    }
-    QFont font(QFontDatabase::applicationFontFamilies(fontId).constFirst());
-    font.setHintingPreference(QFont::PreferNoHinting);
+    const QFont font = *loaded;
 
     bool ok = save(BackgroundArtwork::render(), root.filePath("pictures/background.png"), "png");
 

@@ -6,20 +6,12 @@
 
 #include "demomovie.h"
 #include "movietable.h"
+#include "titlefont.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGuiApplication>
-
-namespace
-{
-
-// From the Debian package fonts-wqy-zenhei; it has the Chinese titles' glyphs.
-const char FontFile[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -34,13 +26,10 @@ int main(int argc, char *argv[])
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
 
-    const int fontId = QFontDatabase::addApplicationFont(QString::fromLatin1(FontFile));
-    if (fontId < 0) {
-        qCritical("cannot load %s", FontFile);
+    const std::optional<QFont> loaded = TitleFont::load();
+    if (!loaded)
         return 1;
-    }
-    QFont font(QFontDatabase::applicationFontFamilies(fontId).constFirst());
-    font.setHintingPreference(QFont::PreferNoHinting);
+    const QFont font = *loaded;
 
     const QList<MovieEntry> &rows = MovieTable::rows();
     for (int i = 0; i < rows.size(); ++i) {
