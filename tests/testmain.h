@@ -1,7 +1,7 @@
 #pragma once
 
-#include "application.h"
-#include "player.h"
+#include "app/application.h"
+#include "player/player.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
-#include "application.h"
+#include "app/application.h"
 #include "boxwatcher.h"
-#include "form21.h"
-#include "metropolisstyle.h"
-#include "stylecatalogue.h"
 #include "testmain.h"
+#include "window/form21.h"
+#include "window/metropolisstyle.h"
+#include "window/stylecatalogue.h"
 
 #include <QDir>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "exitlink.h"
+#include "window/exitlink.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,9 +1,9 @@
-#include "form21.h"
-#include "metropolisstyle.h"
-#include "movietable.h"
-#include "stylecatalogue.h"
+#include "movies/movietable.h"
+#include "movies/tileplacement.h"
 #include "testmain.h"
-#include "tileplacement.h"
+#include "window/form21.h"
+#include "window/metropolisstyle.h"
+#include "window/stylecatalogue.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "movietable.h"
-#include "tileplacement.h"
+#include "movies/movietable.h"
+#include "movies/tileplacement.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,4 +1,4 @@
-// Checks the formats of the pictures and icons written by tools/artwork into RESOURCES_DIR.
+// Checks the formats of the pictures and icons written by tools/artwork into SOURCE_DIR.
 
 #include <QFile>
 #include <QImage>
@@ -10,7 +10,7 @@ namespace
 
 QByteArray readResource(const QString &name)
 {
-    QFile file(QStringLiteral(RESOURCES_DIR "/") + name);
+    QFile file(QStringLiteral(SOURCE_DIR "/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -56,7 +56,7 @@ private slots:
 
 void TestPictures::background()
 {
-    const QByteArray png = readResource(QStringLiteral("pictures/background.png"));
+    const QByteArray png = readResource(QStringLiteral("window/pictures/background.png"));
     QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
     QCOMPARE(png.mid(12, 4), QByteArray("IHDR"));
     QCOMPARE(qFromBigEndian<quint32>(png.constData() + 16), 1200u);
@@ -75,7 +75,7 @@ void TestPictures::page_data()
     QTest::addColumn<QString>("name");
     for (int page = 1; page <= 10; ++page) {
         const QString name =
-            QStringLiteral("pictures/page%1.jpg").arg(page, 2, 10, QLatin1Char('0'));
+            QStringLiteral("window/pictures/page%1.jpg").arg(page, 2, 10, QLatin1Char('0'));
         QTest::newRow(qPrintable(name)) << name;
     }
 }
@@ -105,7 +105,7 @@ void TestPictures::page()
 
 void TestPictures::icon()
 {
-    const QByteArray ico = readResource(QStringLiteral("icon/catalogue.ico"));
+    const QByteArray ico = readResource(QStringLiteral("app/icon/catalogue.ico"));
     QVERIFY(ico.size() > 6);
     QCOMPARE(littleEndian16(ico, 2), 1);
     QCOMPARE(littleEndian16(ico, 4), 5);
@@ -127,7 +127,7 @@ void TestPictures::icon()
             QCOMPARE(littleEndian32(data, 8), 2 * size);
             QCOMPARE(littleEndian16(data, 14), 32);
         }
-        const QImage png(QStringLiteral(RESOURCES_DIR "/icon/catalogue-%1.png").arg(size));
+        const QImage png(QStringLiteral(SOURCE_DIR "/app/icon/catalogue-%1.png").arg(size));
         QCOMPARE(png.size(), QSize(size, size));
         QVERIFY(png.hasAlphaChannel());
     }

@@ -1,10 +1,11 @@
 #include "boxwatcher.h"
-#include "form21.h"
+#include "movies/moviecache.h"
+#include "movies/movietable.h"
 #include "movieserver.h"
-#include "movietable.h"
-#include "playback.h"
-#include "player.h"
+#include "player/player.h"
 #include "testmain.h"
+#include "window/form21.h"
+#include "window/playback.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,9 @@
 #include <memory>
 
 using Fault = MovieServer::Fault;
+
+// What the window says when a movie cannot be fetched.
+const QString DownloadError = QString::fromUtf8("下载出错，请确保网络正常");
 
 // Each test gets a folder that stands in for the program's own: the executable's path in it,
 // and the cache folder "cygs" beside it. The movie server serves a folder of movie files.
@@ -145,7 +149,7 @@ void TestPlayback::cacheHitTouchesNoNetwork()
     auto *player = m_form->findChild<Player *>(QStringLiteral("ShockwaveFlash1"));
     QVERIFY(player->isVisible());
     QCOMPARE(player->geometry(), QRect(1, 1, 1005, 682));
-    QCOMPARE(player->movie(), file.fileName());
+    QCOMPARE(player->source(), QUrl::fromLocalFile(file.fileName()));
     QCOMPARE(m_form->playback()->DestFile(), file.fileName());
     QCOMPARE(m_form->playback()->SourceFile(), base + "/20101125//999/052.swf");
     QTest::qWait(300);
@@ -165,7 +169,7 @@ void TestPlayback::remotePlayFillsTheCache()
     click(QStringLiteral("SpeedButton100"));
     auto *player = m_form->findChild<Player *>(QStringLiteral("ShockwaveFlash1"));
     QVERIFY(player->isVisible());
-    QCOMPARE(player->movie(), m_server->baseUrl() + "/20101125//999/052.swf");
+    QCOMPARE(player->source(), QUrl(m_server->baseUrl() + "/20101125//999/052.swf"));
     QVERIFY(waitForDownload());
     QFile cached(cacheFile(QStringLiteral("SpeedButton100")));
     QVERIFY(cached.open(QIODevice::ReadOnly));
@@ -180,7 +184,7 @@ void TestPlayback::remotePlayFillsTheCache()
     QTest::qWait(300);
     m_server->clearLog();
     click(QStringLiteral("SpeedButton100"));
-    QCOMPARE(player->movie(), cached.fileName());
+    QCOMPARE(player->source(), QUrl::fromLocalFile(cached.fileName()));
     QTest::qWait(300);
     QCOMPARE(m_server->requests(), QStringList());
     QVERIFY(boxes.texts.isEmpty());
@@ -223,11 +227,11 @@ void TestPlayback::folderAtTheCachePathTakesTheRemoteBranch()
     QVERIFY(QDir().mkpath(cacheFile(QStringLiteral("SpeedButton100"))));
     BoxWatcher boxes;
     click(QStringLiteral("SpeedButton100"));
-    QCOMPARE(m_form->findChild<Player *>()->movie(),
-             m_server->baseUrl() + "/20101125//999/052.swf");
+    QCOMPARE(m_form->findChild<Player *>()->source(),
+             QUrl(m_server->baseUrl() + "/20101125//999/052.swf"));
     // The download cannot put its file where the folder is, and says so.
     QVERIFY(!waitForDownload());
-    QTRY_COMPARE(boxes.texts, QStringList{Playback::downloadErrorText()});
+    QTRY_COMPARE(boxes.texts, QStringList{DownloadError});
     QVERIFY(QFileInfo(cacheFile(QStringLiteral("SpeedButton100"))).isDir());
 }
 
@@ -256,7 +260,7 @@ void TestPlayback::failedDownload()
     click(QStringLiteral("SpeedButton100"));
     QVERIFY(m_form->findChild<Player *>()->isVisible());
     QVERIFY(!waitForDownload());
-    QTRY_COMPARE(boxes.texts, QStringList{Playback::downloadErrorText()});
+    QTRY_COMPARE(boxes.texts, QStringList{DownloadError});
     QCOMPARE(boxes.buttons.first(), QList<QMessageBox::StandardButton>{QMessageBox::Ok});
     QTest::qWait(200);
     QCOMPARE(boxes.texts.size(), 1);
@@ -285,7 +289,7 @@ void TestPlayback::refusedAddressShowsTheMessageAndDownloadsNothing()
     QSignalSpy downloads(m_form->playback(), &Playback::downloadEnded);
     BoxWatcher boxes;
     click(QStringLiteral("SpeedButton100"));
-    QTRY_COMPARE(boxes.texts, QStringList{Playback::downloadErrorText()});
+    QTRY_COMPARE(boxes.texts, QStringList{DownloadError});
     QTest::qWait(200);
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY(downloads.isEmpty());
@@ -305,7 +309,7 @@ void TestPlayback::frameButton()
     click(QStringLiteral("SpeedButton1"));
     QVERIFY(!player->isVisible());
     QVERIFY(m_form->isVisible());
-    QCOMPARE(player->movie(), m_executable + "A123.swf");
+    QVERIFY(player->source().isEmpty());
     QCOMPARE(m_form->playback()->SourceFile(), source);
     QCOMPARE(m_form->playback()->DestFile(), dest);
 
@@ -363,7 +367,7 @@ void TestPlayback::cachePath()
 #ifdef Q_OS_WIN
     QSKIP("Paths in the table are written for Unix-like systems");
 #endif
-    QCOMPARE(Playback::cachePath(executable, localName), expected);
+    QCOMPARE(MovieCache::cachePath(executable, localName), expected);
 }
 
 CATALOGUE_TEST_MAIN(TestPlayback)

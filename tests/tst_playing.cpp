@@ -1,12 +1,12 @@
 // Movies played through the real engine in a real window, checked by the pixels on screen.
 #include "boxmovie.h"
-#include "form21.h"
 #include "moviecolour.h"
+#include "movies/movietable.h"
 #include "movieserver.h"
-#include "movietable.h"
-#include "playback.h"
-#include "player.h"
+#include "player/player.h"
 #include "testmain.h"
+#include "window/form21.h"
+#include "window/playback.h"
 
 #include <QDir>
 #include <QFile>

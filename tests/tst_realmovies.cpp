@@ -1,6 +1,6 @@
 // Sample movies from the engine's own regression suite, played in a real player and compared,
 // pixel by pixel, with the images the suite expects of them.
-#include "player.h"
+#include "player/player.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -183,14 +183,14 @@ void TestRealMovies::matchesTheReference()
     // Frames are timed from the moment the empty stage shows: the page is black until then.
     QImage black(expected.size(), QImage::Format_RGB32);
     black.fill(Qt::black);
-    QVERIFY(m_player->setMovie(QString()));
+    m_player->stop();
     QTRY_COMPARE(grabStage(), black);
     // Each reference was drawn at a render quality of its own, which decides the edges'
     // anti-aliasing; the player otherwise plays at high quality.
     m_player->findChild<QWebEngineView *>()->page()->runJavaScript(
         QStringLiteral("RufflePlayer.config.quality = '%1'")
             .arg(quality.isEmpty() ? QStringLiteral("high") : quality));
-    QVERIFY(m_player->setMovie(movie));
+    m_player->playFile(movie);
     QTRY_VERIFY_WITH_TIMEOUT(grabStage() != black, 15000);
     QElapsedTimer clock;
     clock.start();

@@ -3,7 +3,7 @@
 
 #include "boxmovie.h"
 #include "moviecolour.h"
-#include "movietable.h"
+#include "movies/movietable.h"
 #include "swfwriter.h"
 
 #include <QDir>

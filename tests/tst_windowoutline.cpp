@@ -1,4 +1,4 @@
-#include "windowoutline.h"
+#include "window/windowoutline.h"
 
 #include <QTest>
 

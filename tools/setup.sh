@@ -9,7 +9,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-webengine-dev libgl-dev
     xvfb xauth x11-utils xdotool imagemagick
-    fonts-wqy-zenhei curl
+    fonts-wqy-zenhei curl clang-format
 )
 
 sudo=
@@ -39,5 +39,6 @@ if [ ! -f "$root/node_modules/@ruffle-rs/ruffle/ruffle.js" ] \
     (cd "$root" && npm ci --no-audit --no-fund)
 fi
 
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Warnings are errors here, with the toolchain pinned above.
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$root/build"

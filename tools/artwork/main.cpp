@@ -5,8 +5,8 @@
 #include "backgroundartwork.h"
 #include "iconartwork.h"
 #include "icowriter.h"
+#include "movies/tileplacement.h"
 #include "pageartwork.h"
-#include "tileplacement.h"
 #include "titlefont.h"
 
 #include <QDir>
@@ -58,11 +58,12 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
 
     if (argc != 2) {
-        qCritical("usage: artwork <resources folder>");
+        qCritical("usage: artwork <src folder>");
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
-    if (!root.mkpath(QStringLiteral("pictures")) || !root.mkpath(QStringLiteral("icon"))) {
+    if (!root.mkpath(QStringLiteral("window/pictures")) ||
+        !root.mkpath(QStringLiteral("app/icon"))) {
         qCritical("cannot create folders in %s", argv[1]);
         return 1;
     }
@@ -72,23 +73,24 @@ int main(int argc, char *argv[])
         return 1;
     const QFont font = *loaded;
 
-    bool ok = save(BackgroundArtwork::render(), root.filePath("pictures/background.png"), "png");
+    bool ok =
+        save(BackgroundArtwork::render(), root.filePath("window/pictures/background.png"), "png");
 
     const PageArtwork pages(font);
     for (int page = 1; page <= TilePlacement::PageCount; ++page) {
         const QString name =
-            QStringLiteral("pictures/page%1.jpg").arg(page, 2, 10, QLatin1Char('0'));
+            QStringLiteral("window/pictures/page%1.jpg").arg(page, 2, 10, QLatin1Char('0'));
         ok = save(pages.render(page), root.filePath(name), "jpeg") && ok;
     }
 
     QList<QImage> icons;
     for (int size : {256, 48, 32, 24, 16}) {
         const QImage icon = at96Dpi(IconArtwork::render(size));
-        const QString name = QStringLiteral("icon/catalogue-%1.png").arg(size);
+        const QString name = QStringLiteral("app/icon/catalogue-%1.png").arg(size);
         ok = save(icon, root.filePath(name), "png") && ok;
         icons.append(icon);
     }
-    ok = saveBytes(IcoWriter::encode(icons), root.filePath("icon/catalogue.ico")) && ok;
+    ok = saveBytes(IcoWriter::encode(icons), root.filePath("app/icon/catalogue.ico")) && ok;
 
     return ok ? 0 : 1;
 }

@@ -2,8 +2,8 @@
 
 #include "motif.h"
 #include "moviecolour.h"
-#include "movietable.h"
-#include "tileplacement.h"
+#include "movies/movietable.h"
+#include "movies/tileplacement.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -5,17 +5,17 @@
 //   benchmark player    tile click -> first movie frame, cached and not; memory while playing
 //   benchmark download  a 50 MB download against curl from the same server; its peak memory
 //   benchmark chromium  Chromium launch -> first frame of a demo movie, with the same Ruffle
-#include "application.h"
-#include "exitlink.h"
-#include "filedownload.h"
-#include "form21.h"
-#include "metropolisstyle.h"
+#include "app/application.h"
 #include "moviecolour.h"
-#include "movietable.h"
-#include "pictures.h"
-#include "playback.h"
-#include "player.h"
-#include "stylecatalogue.h"
+#include "movies/filedownload.h"
+#include "movies/movietable.h"
+#include "player/player.h"
+#include "window/exitlink.h"
+#include "window/form21.h"
+#include "window/metropolisstyle.h"
+#include "window/pictures.h"
+#include "window/playback.h"
+#include "window/stylecatalogue.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -53,6 +53,9 @@ qint64 nowNs(clockid_t clock = CLOCK_MONOTONIC)
     clock_gettime(clock, &t);
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
+
+// Launch and repaint play no movie; their window is given a server it never asks.
+const QString UnusedServer = QStringLiteral("http://127.0.0.1:9");
 
 double median(QList<double> values)
 {
@@ -98,9 +101,8 @@ int launchChild(int argc, char **argv, bool empty)
     } else {
         Pictures::preload();
         StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
-        window = std::make_unique<Form21>(QStringLiteral(CATALOGUE_MOVIE_SERVER),
-                                          QCoreApplication::applicationFilePath(), seed,
-                                          ExitLink::Opener());
+        window = std::make_unique<Form21>(UnusedServer, QCoreApplication::applicationFilePath(),
+                                          seed, ExitLink::Opener());
     }
     FirstPaint firstPaint;
     window->installEventFilter(&firstPaint);
@@ -140,8 +142,7 @@ int repaint(int argc, char **argv)
     Application app(argc, argv);
     Pictures::preload();
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
-    Form21 form(QStringLiteral(CATALOGUE_MOVIE_SERVER), QCoreApplication::applicationFilePath(), 0,
-                ExitLink::Opener());
+    Form21 form(UnusedServer, QCoreApplication::applicationFilePath(), 0, ExitLink::Opener());
     form.show();
     QElapsedTimer wait;
     wait.start();

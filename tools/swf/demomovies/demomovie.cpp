@@ -1,7 +1,7 @@
 #include "demomovie.h"
 
 #include "moviecolour.h"
-#include "movietable.h"
+#include "movies/movietable.h"
 #include "swfwriter.h"
 
 #include <QFontMetricsF>

@@ -5,7 +5,7 @@
 // bytes on every run.
 
 #include "demomovie.h"
-#include "movietable.h"
+#include "movies/movietable.h"
 #include "titlefont.h"
 
 #include <QDir>

@@ -1,0 +1,23 @@
+#include "app/application.h"
+#include "player/player.h"
+#include "window/exitlink.h"
+#include "window/form21.h"
+#include "window/metropolisstyle.h"
+#include "window/pictures.h"
+#include "window/stylecatalogue.h"
+
+int main(int argc, char *argv[])
+{
+    // Seeded before the window exists, so every run draws its exit link afresh.
+    const quint32 seed = ExitLink::seedFromClock();
+
+    Player::initialize();
+    Application app(argc, argv);
+    Pictures::preload();
+    StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
+
+    Form21 form(QStringLiteral(CATALOGUE_MOVIE_SERVER), QCoreApplication::applicationFilePath(),
+                seed, &ExitLink::openInBrowser);
+    form.show();
+    return app.exec();
+}

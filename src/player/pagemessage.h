@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLatin1String>
+
+// What the player page's script and the program say to each other. player.js names the same
+// functions and messages in its own constants.
+namespace PageMessage
+{
+
+// Console lines from the page start with this, then "<message> <detail>".
+inline constexpr QLatin1String Prefix("@@player:");
+
+// From the page.
+inline constexpr QLatin1String Ready("ready");           // the warm-up has drawn its frame
+inline constexpr QLatin1String FirstFrame("firstframe"); // the movie's first frame is shown
+inline constexpr QLatin1String Error("error");           // the movie failed; detail says why
+
+// Into the page.
+inline constexpr QLatin1String Load("playerLoad"); // (url)
+inline constexpr QLatin1String Stop("playerStop");
+inline constexpr QLatin1String WarmUp("playerWarmUp");
+
+} // namespace PageMessage

@@ -1,0 +1,192 @@
+#include "player/player.h"
+
+#include "player/pagemessage.h"
+#include "player/playerpage.h"
+#include "player/playerscheme.h"
+#include "player/requestblocker.h"
+#include "player/webaddress.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPalette>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace
+{
+
+QString scriptCall(QLatin1String function, const QString &argument)
+{
+    const QByteArray json =
+        QJsonDocument(QJsonArray{argument}).toJson(QJsonDocument::Compact); // ["..."]
+    return function + QLatin1Char('(') + QString::fromUtf8(json.mid(1, json.size() - 2)) +
+           QLatin1Char(')');
+}
+
+} // namespace
+
+void Player::initialize()
+{
+    PlayerScheme::registerScheme();
+    // Without a GPU (software GL, virtual machines) Chromium refuses WebGL and Ruffle falls
+    // back to a canvas renderer that draws no filters or blend modes and gets gradients wrong.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--ignore-gpu-blocklist"))
+        flags += " --ignore-gpu-blocklist";
+    // Lets the page free a finished movie's memory at once.
+    if (!flags.contains("--js-flags"))
+        flags += " --js-flags=--expose-gc";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+#ifdef Q_OS_UNIX
+    // Chromium will not run its sandbox as root; for any other user it stays on.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The catalogue keeps nothing between runs, not even compiled shaders.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+}
+
+Player::Player(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::black));
+}
+
+Player::~Player()
+{
+    // The view and its page must go before the profile they use.
+    delete m_view;
+    delete m_page;
+}
+
+void Player::startEngine()
+{
+    if (m_profile)
+        return;
+    m_profile = new QWebEngineProfile(this); // off the record: nothing is written to disk
+    m_scheme = new PlayerScheme(this);
+    m_profile->installUrlSchemeHandler(PlayerScheme::name(), m_scheme);
+    m_profile->setUrlRequestInterceptor(new RequestBlocker(this));
+    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+
+    m_page = new PlayerPage(m_profile, this);
+    m_page->setBackgroundColor(Qt::black);
+    QWebEngineSettings *settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true); // to LinkOpener
+    settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::WebGLEnabled, true);
+    connect(m_page, &PlayerPage::scriptMessage, this, &Player::scriptMessage);
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        m_pageLoaded = ok;
+        runPending();
+    });
+
+    m_view = new QWebEngineView(this);
+    m_view->setPage(m_page);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu); // the engine has its own menu
+    layout()->addWidget(m_view);
+    m_page->load(PlayerPage::address());
+}
+
+void Player::warmUp()
+{
+    if (m_profile)
+        return;
+    m_pendingScript = PageMessage::WarmUp + QLatin1String("()");
+    startEngine();
+    if (!isVisible()) {
+        // A hidden page draws nothing, and the engine's first draw is much of what a first
+        // movie would wait for; so the player warms up shown, under its siblings.
+        m_warming = true;
+        lower();
+        QWidget::setVisible(true);
+    }
+}
+
+void Player::setVisible(bool visible)
+{
+    if (m_warming) {
+        m_warming = false;
+        raise();
+    }
+    QWidget::setVisible(visible);
+}
+
+void Player::playFile(const QString &path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile()) {
+        stop();
+        return;
+    }
+    startEngine();
+    m_scheme->setLocalRoot(file.absolutePath());
+    m_source = QUrl::fromLocalFile(file.absoluteFilePath());
+    run(scriptCall(PageMessage::Load, m_source.toString()));
+}
+
+bool Player::playAddress(const QUrl &address)
+{
+    if (!isWebAddress(address) || !address.isValid() || address.host().isEmpty())
+        return false;
+    startEngine();
+    m_scheme->setLocalRoot(QString());
+    m_source = address;
+    run(scriptCall(PageMessage::Load, address.toString(QUrl::FullyEncoded)));
+    return true;
+}
+
+void Player::stop()
+{
+    m_source.clear();
+    if (!m_scheme)
+        return; // the engine never ran: there is no movie to drop
+    m_scheme->setLocalRoot(QString());
+    run(PageMessage::Stop + QLatin1String("()"));
+}
+
+void Player::run(const QString &script)
+{
+    m_pendingScript = script;
+    runPending();
+}
+
+void Player::runPending()
+{
+    if (!m_pageLoaded || m_pendingScript.isEmpty())
+        return;
+    m_page->runJavaScript(m_pendingScript);
+    m_pendingScript.clear();
+}
+
+void Player::scriptMessage(const QString &what, const QString &detail)
+{
+    if (what == PageMessage::Ready) {
+        if (m_warming)
+            setVisible(false);
+        emit engineReady();
+    } else if (what == PageMessage::FirstFrame) {
+        emit firstFrame();
+    } else if (what == PageMessage::Error) {
+        emit movieFailed(detail);
+    }
+}

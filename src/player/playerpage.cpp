@@ -1,0 +1,32 @@
+#include "player/playerpage.h"
+
+#include "player/linkopener.h"
+#include "player/pagemessage.h"
+
+PlayerPage::PlayerPage(QWebEngineProfile *profile, QObject *parent)
+    : QWebEnginePage(profile, parent)
+{
+}
+
+bool PlayerPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
+{
+    if (isMainFrame && url == address())
+        return true;
+    // getURL or navigateToURL into the player's own window: to the browser, and stay here.
+    LinkOpener::open(url);
+    return false;
+}
+
+QWebEnginePage *PlayerPage::createWindow(WebWindowType)
+{
+    return new LinkOpener(profile(), this);
+}
+
+void PlayerPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message,
+                                          int, const QString &)
+{
+    if (!message.startsWith(PageMessage::Prefix))
+        return;
+    const QString text = message.mid(PageMessage::Prefix.size());
+    emit scriptMessage(text.section(QLatin1Char(' '), 0, 0), text.section(QLatin1Char(' '), 1));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWebEnginePage>
+
+// The page the movie engine runs in. It never navigates away; links a movie opens go to the
+// desktop's browser; messages from the page's script reach the player.
+class PlayerPage : public QWebEnginePage
+{
+    Q_OBJECT
+public:
+    static QUrl address() { return QUrl(QStringLiteral("player://app/index.html")); }
+
+    explicit PlayerPage(QWebEngineProfile *profile, QObject *parent = nullptr);
+
+signals:
+    // Messages from the page's script (PageMessage).
+    void scriptMessage(const QString &what, const QString &detail);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage *createWindow(WebWindowType type) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                  int line, const QString &source) override;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "movies/movieentry.h"
+#include "window/exitlink.h"
+
+#include <QWidget>
+
+class PagePicture;
+class Playback;
+class Player;
+class QFrame;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+
+// The catalogue window: a borderless, round-cornered frame around a sideways strip of ten
+// catalogue pages with a tile over every movie thumbnail.
+class Form21 : public QWidget
+{
+    Q_OBJECT
+public:
+    // serverBase: scheme and host of the movie server. executablePath: the program's file,
+    // beside which the cache folder "cygs" lies.
+    Form21(const QString &serverBase, const QString &executablePath, quint32 seed,
+           ExitLink::Opener opener, QWidget *parent = nullptr);
+
+    // The exit-link draw made when the window was created, 0..29.
+    int sjs() const { return m_sjs; }
+
+    // Where the window goes: centred on the primary screen's work area, kept on the desktop.
+    static QPoint screenCentre(const QRect &workArea, const QRect &desktop);
+
+    // One wheel step: 10 pixels, toward the strip's right end for a turn toward the user.
+    void ScrollBox1MouseWheel(int wheelDelta);
+
+    Playback *playback() const { return m_playback; }
+
+signals:
+    void tileClicked(const MovieEntry &entry);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    void FormClose();
+    void Image2Click();
+    void SpeedButton1Click();
+    void showDownloadError();
+    void buildStrip();
+
+    QString m_executablePath;
+    ExitLink::Opener m_opener;
+    int m_sjs = 0;
+    bool m_shown = false;
+    bool m_painted = false;
+
+    QLabel *m_image1 = nullptr;
+    QToolButton *m_speedButton1 = nullptr;
+    QFrame *m_panel1 = nullptr;
+    QScrollArea *m_scrollBox1 = nullptr;
+    QFrame *m_panel2 = nullptr;
+    Player *m_shockwaveFlash1 = nullptr;
+    Playback *m_playback = nullptr;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "movies/movieentry.h"
+
+#include <QObject>
+#include <QString>
+
+class FileDownload;
+class Player;
+class QNetworkAccessManager;
+
+// What a tile click does: play the movie from the cache folder when its file is there,
+// otherwise from the movie server while the same file downloads into the cache, so that the
+// next click is local.
+class Playback : public QObject
+{
+    Q_OBJECT
+public:
+    Playback(Player *player, const QString &serverBase, const QString &executablePath,
+             QObject *parent = nullptr);
+
+    void PlayMovie(const MovieEntry &entry);
+
+    // The remote address and the cache path of the movie clicked last.
+    QString SourceFile() const { return m_sourceFile; }
+    QString DestFile() const { return m_destFile; }
+
+    // For tests, which cannot wait for the usual stall time-out.
+    void setStallTimeout(int milliseconds) { m_stallTimeoutMs = milliseconds; }
+
+signals:
+    // The movie could not be fetched: the player refused its address or the download failed.
+    void downloadFailed();
+    // A download started by a click has ended; tests and benchmarks wait for this.
+    void downloadEnded(const QString &destFile, bool ok);
+
+private:
+    void downloadFinished(FileDownload *download, bool ok);
+
+    Player *m_player;
+    QString m_serverBase;
+    QString m_executablePath;
+    QString m_sourceFile;
+    QString m_destFile;
+    QNetworkAccessManager *m_network;
+    int m_stallTimeoutMs;
+};
