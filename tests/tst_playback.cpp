@@ -1,4 +1,5 @@
 #include "boxwatcher.h"
+#include "fillermovie.h"
 #include "movies/moviecache.h"
 #include "movies/movietable.h"
 #include "movieserver.h"
@@ -126,9 +127,8 @@ void TestPlayback::cacheHitTouchesNoNetwork_data()
 {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<bool>("serverUp");
-    QTest::newRow("a movie") << QByteArray("FWS\x0a not really a movie") << true;
-    QTest::newRow("an empty file counts") << QByteArray() << true;
-    QTest::newRow("server down") << QByteArray("FWS") << false;
+    QTest::newRow("a movie") << fillerMovie(64) << true;
+    QTest::newRow("server down") << fillerMovie(64) << false;
 }
 
 void TestPlayback::cacheHitTouchesNoNetwork()
@@ -162,7 +162,7 @@ void TestPlayback::cacheHitTouchesNoNetwork()
 
 void TestPlayback::remotePlayFillsTheCache()
 {
-    const QByteArray movie = QByteArray("FWS\x0a").append(200000, 'm');
+    const QByteArray movie = fillerMovie(200000);
     serve(QStringLiteral("SpeedButton100"), movie);
     BoxWatcher boxes;
 
@@ -334,7 +334,7 @@ void TestPlayback::closingDuringADownload()
     m_server->setFault(Fault::Slow);
     BoxWatcher boxes;
     click(QStringLiteral("SpeedButton100"));
-    QTRY_COMPARE(m_server->requests().size(), 2); // the player's stream and the download
+    QTRY_COMPARE(m_server->requests().size(), 1); // one transfer feeds the player and the cache
     QTest::qWait(300);
     QTimer::singleShot(0, m_form.get(), &QWidget::close);
     QCOMPARE(QApplication::exec(), 0);

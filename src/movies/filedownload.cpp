@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTemporaryFile>
+#include <QSaveFile>
 #include <QTimer>
 
 namespace
@@ -31,16 +31,15 @@ FileDownload::~FileDownload()
         m_reply->abort();
         m_reply->deleteLater();
     }
-    delete m_partial; // removes the partial file
+    delete m_partial; // never committed: removes the partial file
 }
 
 void FileDownload::start()
 {
     // The cache folder is never created here: without it the download has nowhere to go.
-    const QFileInfo dest(m_destFile);
-    m_partial = new QTemporaryFile(dest.absolutePath() + QLatin1Char('/') + dest.fileName() +
-                                   QStringLiteral(".XXXXXX.part"));
-    if (!m_partial->open()) {
+    m_partial = new QSaveFile(m_destFile);
+    m_partial->setDirectWriteFallback(false); // never write into the destination itself
+    if (QFileInfo(m_destFile).isDir() || !m_partial->open(QIODevice::WriteOnly)) {
         QTimer::singleShot(0, this, &FileDownload::fail);
         return;
     }
@@ -66,6 +65,8 @@ void FileDownload::receive()
         return;
     }
     m_written += chunk.size();
+    if (!chunk.isEmpty())
+        emit received(chunk);
 }
 
 void FileDownload::complete()
@@ -79,20 +80,14 @@ void FileDownload::complete()
     const bool whole = m_reply->error() == QNetworkReply::NoError && status >= 200 &&
                        status < 300 && (!length.isValid() || length.toLongLong() == m_written);
     m_reply->deleteLater();
-    if (!whole || !m_partial->flush()) {
+    // Replaces whatever stands there: only a missing or broken movie is ever downloaded.
+    if (!whole || !m_partial->commit()) {
         fail();
         return;
     }
-    m_partial->close();
     // Temporary files are private to their owner; a cached movie is an ordinary file.
-    m_partial->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                              QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    // Another download of the same movie may have finished first; its file is as good.
-    if (!m_partial->rename(m_destFile) && !QFileInfo(m_destFile).isFile()) {
-        fail();
-        return;
-    }
-    m_partial->setAutoRemove(false);
+    QFile::setPermissions(m_destFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther);
     m_done = true;
     emit finished(true);
 }

@@ -6,12 +6,12 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QTemporaryFile;
+class QSaveFile;
 
 // One movie download into the cache. The body is streamed into a temporary file beside the
-// destination and renamed into place only when the whole of a successful response has been
-// written, so a failed or interrupted download never leaves a file that would later play as if
-// it were the movie. Destroying the object abandons the download and removes what it wrote.
+// destination and renamed over it, atomically, only when the whole of a successful response has
+// been written, so a failed or interrupted download never leaves a file that would later play as
+// if it were the movie. Destroying the object abandons the download and removes what it wrote.
 class FileDownload : public QObject
 {
     Q_OBJECT
@@ -31,6 +31,8 @@ public:
     QString destFile() const { return m_destFile; }
 
 signals:
+    // The body's bytes, in order, as they are written: a player can start on them at once.
+    void received(const QByteArray &bytes);
     // Emitted once; true only when the file now stands at its destination.
     void finished(bool ok);
 
@@ -44,7 +46,7 @@ private:
     QString m_destFile;
     int m_stallTimeoutMs = DefaultStallTimeoutMs;
     QPointer<QNetworkReply> m_reply;
-    QTemporaryFile *m_partial = nullptr;
+    QSaveFile *m_partial = nullptr;
     qint64 m_written = 0;
     bool m_done = false;
 };

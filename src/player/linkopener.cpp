@@ -1,8 +1,5 @@
 #include "player/linkopener.h"
 
-#include "player/webaddress.h"
-
-#include <QDesktopServices>
 #include <QTimer>
 
 LinkOpener::LinkOpener(QWebEngineProfile *profile, QObject *parent)
@@ -11,15 +8,9 @@ LinkOpener::LinkOpener(QWebEngineProfile *profile, QObject *parent)
     QTimer::singleShot(5000, this, &QObject::deleteLater); // no address came
 }
 
-void LinkOpener::open(const QUrl &url)
-{
-    if (isWebAddress(url))
-        QDesktopServices::openUrl(url);
-}
-
 bool LinkOpener::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
 {
-    open(url);
+    emit linkRequested(url);
     deleteLater();
     return false;
 }

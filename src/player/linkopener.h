@@ -3,16 +3,16 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
-// Where a link that a movie opens in a new window lands: web addresses go to the desktop's
-// browser and the window itself never opens.
+// The window a movie opens a link in: it never opens; the address it would load is passed on
+// for the player to decide on.
 class LinkOpener : public QWebEnginePage
 {
     Q_OBJECT
 public:
     explicit LinkOpener(QWebEngineProfile *profile, QObject *parent = nullptr);
 
-    // Only http and https leave the player, in the default browser.
-    static void open(const QUrl &url);
+signals:
+    void linkRequested(const QUrl &url);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

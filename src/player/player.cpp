@@ -4,9 +4,11 @@
 #include "player/playerpage.h"
 #include "player/playerscheme.h"
 #include "player/requestblocker.h"
+#include "player/streamdevice.h"
 #include "player/webaddress.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -95,6 +97,7 @@ void Player::startEngine()
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     settings->setAttribute(QWebEngineSettings::WebGLEnabled, true);
     connect(m_page, &PlayerPage::scriptMessage, this, &Player::scriptMessage);
+    connect(m_page, &PlayerPage::linkRequested, this, &Player::openLink);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         m_pageLoaded = ok;
         runPending();
@@ -105,6 +108,8 @@ void Player::startEngine()
     m_view->setContextMenuPolicy(Qt::NoContextMenu); // the engine has its own menu
     layout()->addWidget(m_view);
     m_page->load(PlayerPage::address());
+    // A movie may open a browser page only in answer to the user: watch for clicks and keys.
+    qApp->installEventFilter(this);
 }
 
 void Player::warmUp()
@@ -131,7 +136,7 @@ void Player::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
-void Player::playFile(const QString &path)
+void Player::playFile(const QString &path, const QUrl &origin)
 {
     const QFileInfo file(path);
     if (path.isEmpty() || !file.isFile()) {
@@ -139,29 +144,74 @@ void Player::playFile(const QString &path)
         return;
     }
     startEngine();
-    m_scheme->setLocalRoot(file.absolutePath());
-    m_source = QUrl::fromLocalFile(file.absoluteFilePath());
-    run(scriptCall(PageMessage::Load, m_source.toString()));
+    m_scheme->setMovie(origin, file.absolutePath());
+    load(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
-bool Player::playAddress(const QUrl &address)
+bool Player::playFed(const QUrl &address)
 {
     if (!isWebAddress(address) || !address.isValid() || address.host().isEmpty())
         return false;
     startEngine();
-    m_scheme->setLocalRoot(QString());
-    m_source = address;
-    run(scriptCall(PageMessage::Load, address.toString(QUrl::FullyEncoded)));
+    m_scheme->setMovie(address, QString());
+    m_feed = new StreamDevice;
+    m_scheme->expect(address, m_feed);
+    load(address);
     return true;
+}
+
+void Player::feed(const QByteArray &bytes)
+{
+    if (m_feed)
+        m_feed->append(bytes);
+}
+
+void Player::endFeed()
+{
+    if (m_feed)
+        m_feed->finish();
+    m_feed = nullptr;
+}
+
+void Player::load(const QUrl &movie)
+{
+    m_source = movie;
+    run(scriptCall(PageMessage::Load, movie.toString(QUrl::FullyEncoded)));
 }
 
 void Player::stop()
 {
     m_source.clear();
+    m_feed = nullptr;
     if (!m_scheme)
         return; // the engine never ran: there is no movie to drop
-    m_scheme->setLocalRoot(QString());
+    m_scheme->setMovie(QUrl(), QString());
     run(PageMessage::Stop + QLatin1String("()"));
+}
+
+bool Player::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && m_view &&
+        watched->isWidgetType() &&
+        (watched == m_view || m_view->isAncestorOf(static_cast<QWidget *>(watched))))
+        m_sinceUserAction.start();
+    return false;
+}
+
+void Player::openLink(const QUrl &url)
+{
+    if (!isWebAddress(url)) {
+        qWarning().noquote() << "Refused to open" << url.toString()
+                             << "for a movie: not a web page";
+        return;
+    }
+    if (!m_sinceUserAction.isValid() || m_sinceUserAction.elapsed() > UserActionMs) {
+        qWarning().noquote() << "Refused to open" << url.toString()
+                             << "for a movie: no click or key press in the player just before";
+        return;
+    }
+    QDesktopServices::openUrl(url);
 }
 
 void Player::run(const QString &script)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -8,6 +10,7 @@ class PlayerPage;
 class PlayerScheme;
 class QWebEngineProfile;
 class QWebEngineView;
+class StreamDevice;
 
 // The movie player: Flash movies played by Ruffle, the Flash engine's web build, in a web view
 // of its own. The page it runs in reaches nothing but what the program serves it.
@@ -21,11 +24,20 @@ public:
     explicit Player(QWidget *parent = nullptr);
     ~Player() override;
 
-    // Plays a local file; a path with no file behind it leaves the player with no movie.
-    void playFile(const QString &path);
-    // Plays the movie at an http or https address. False, with nothing changed, for any other
-    // address: the player fetches nothing else.
-    bool playAddress(const QUrl &address);
+    // A movie opens a browser page only this soon after a click or key press in the player, as
+    // browsers allow pop-ups.
+    static constexpr int UserActionMs = 1000;
+
+    // Plays a local file; a path with no file behind it leaves the player with no movie. The
+    // movie's network requests count as from `origin`, where the file came from.
+    void playFile(const QString &path, const QUrl &origin = QUrl());
+    // Plays the movie at an http or https address from bytes that the program fetches itself
+    // and passes on with feed() and endFeed(); the player fetches nothing for it. False, with
+    // nothing changed, for any other address.
+    bool playFed(const QUrl &address);
+    void feed(const QByteArray &bytes);
+    // Marks the end of the bytes; a movie cut short plays as far as they go.
+    void endFeed();
     // Drops the movie, if any.
     void stop();
     // The movie playing: a local file's URL or a web address; empty for none.
@@ -44,9 +56,14 @@ signals:
     void firstFrame();
     void movieFailed(const QString &reason);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // The web engine is costly to start, so it starts when first needed, not with the window.
     void startEngine();
+    void load(const QUrl &movie);
+    void openLink(const QUrl &url);
     void scriptMessage(const QString &what, const QString &detail);
     void run(const QString &script);
     void runPending();
@@ -56,6 +73,8 @@ private:
     PlayerPage *m_page = nullptr;
     QWebEngineView *m_view = nullptr;
     QUrl m_source;
+    QPointer<StreamDevice> m_feed;
+    QElapsedTimer m_sinceUserAction;
     QString m_pendingScript;
     bool m_pageLoaded = false;
     bool m_warming = false;

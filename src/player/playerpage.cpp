@@ -12,14 +12,16 @@ bool PlayerPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool i
 {
     if (isMainFrame && url == address())
         return true;
-    // getURL or navigateToURL into the player's own window: to the browser, and stay here.
-    LinkOpener::open(url);
+    // getURL or navigateToURL into the player's own window: the page stays.
+    emit linkRequested(url);
     return false;
 }
 
 QWebEnginePage *PlayerPage::createWindow(WebWindowType)
 {
-    return new LinkOpener(profile(), this);
+    auto *opener = new LinkOpener(profile(), this);
+    connect(opener, &LinkOpener::linkRequested, this, &PlayerPage::linkRequested);
+    return opener;
 }
 
 void PlayerPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message,

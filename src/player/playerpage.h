@@ -2,8 +2,9 @@
 
 #include <QWebEnginePage>
 
-// The page the movie engine runs in. It never navigates away; links a movie opens go to the
-// desktop's browser; messages from the page's script reach the player.
+// The page the movie engine runs in. It never navigates away: links a movie opens, in this
+// window or a new one, are passed on for the player to decide on; so are messages from the
+// page's script.
 class PlayerPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -13,6 +14,7 @@ public:
     explicit PlayerPage(QWebEngineProfile *profile, QObject *parent = nullptr);
 
 signals:
+    void linkRequested(const QUrl &url);
     // Messages from the page's script (PageMessage).
     void scriptMessage(const QString &what, const QString &detail);
 

@@ -3,6 +3,7 @@
 #include "movies/movieentry.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class FileDownload;
@@ -43,5 +44,6 @@ private:
     QString m_sourceFile;
     QString m_destFile;
     QNetworkAccessManager *m_network;
+    QPointer<FileDownload> m_feeding;
     int m_stallTimeoutMs;
 };
