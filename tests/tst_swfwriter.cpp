@@ -1,9 +1,12 @@
-// Reads back what SwfWriter writes, with a reader of its own, and checks the demo movies that the
-// build writes into DEMO_DIR.
+// Reads back what SwfWriter writes, with a reader of its own, plays the scripts of the probe
+// movies with a small interpreter of its own, and checks the demo movies that the build writes
+// into DEMO_DIR.
 
 #include "boxmovie.h"
 #include "moviecolour.h"
 #include "movies/movietable.h"
+#include "probemovie.h"
+#include "swfactions.h"
 #include "swfwriter.h"
 
 #include <QDir>
@@ -18,11 +21,13 @@ enum TagCode {
     End = 0,
     ShowFrame = 1,
     SetBackgroundColor = 9,
+    DoAction = 12,
     DefineSound = 14,
     StartSound = 15,
     PlaceObject2 = 26,
     RemoveObject2 = 28,
     DefineShape3 = 32,
+    DefineButton2 = 34,
     FileAttributes = 69,
 };
 
@@ -210,6 +215,296 @@ void readShape(const QByteArray &body, QList<int> *bounds, QColor *fill)
     QCOMPARE((bit + 7) / 8, qint64(body.size()));
 }
 
+// One action record; offsets count from the start of its list.
+struct Action {
+    int code = 0;
+    QByteArray payload;
+    int offset = 0;
+    int next = 0; // where the following record starts
+};
+
+// Reads action records from at on, up to the end mark; end is where the list stops, mark included.
+void readActions(const QByteArray &bytes, int at, QList<Action> *actions, int *end)
+{
+    const int start = at;
+    for (;;) {
+        QVERIFY(at < bytes.size());
+        Action action;
+        action.code = quint8(bytes[at]);
+        action.offset = at - start;
+        ++at;
+        if (action.code == 0)
+            break;
+        if (action.code >= 0x80) { // records from 0x80 on carry a length
+            QVERIFY(at + 2 <= bytes.size());
+            const int length = u16(bytes, at);
+            QVERIFY(at + 2 + length <= bytes.size());
+            action.payload = bytes.mid(at + 2, length);
+            at += 2 + length;
+        }
+        action.next = at - start;
+        actions->append(action);
+    }
+    *end = at;
+}
+
+// A NUL-terminated UTF-8 string from at on; at ends past the NUL, or past the end if none.
+QString readString(const QByteArray &bytes, int &at)
+{
+    const int nul = int(bytes.indexOf('\0', at));
+    const QString text = QString::fromUtf8(bytes.mid(at, nul < 0 ? -1 : nul - at));
+    at = nul < 0 ? int(bytes.size()) + 1 : nul + 1;
+    return text;
+}
+
+// What a movie's scripts did: its variables, the requests they made ("getURL <url> <window>",
+// "loadVariables <url> <clip>"), the characters on stage by depth and where the timeline is.
+struct Timeline {
+    QHash<QString, QVariant> variables;
+    QStringList requests;
+    QMap<int, int> shown;
+    int frame = -1; // from 0; -1 before the first
+    int gotoFrame = -1;
+    bool playing = true;
+};
+
+// Runs actions as a player would, for the few actions these movies use. An invalid QVariant is
+// undefined.
+void runActions(const QList<Action> &actions, Timeline *t)
+{
+    QVariantList stack;
+    const auto pop = [&stack] { return stack.isEmpty() ? QVariant() : stack.takeLast(); };
+    for (int i = 0, steps = 0; i < actions.size(); ++steps) {
+        QVERIFY2(steps < 1000, "the actions never end");
+        const Action &a = actions.at(i);
+        bool branch = false;
+        switch (a.code) {
+        case 0x96: // Push
+            for (int at = 0; at < a.payload.size();) {
+                const int type = a.payload[at++];
+                if (type == 0)
+                    stack << readString(a.payload, at);
+                else if (type == 3)
+                    stack << QVariant();
+                else
+                    QFAIL("unexpected value type");
+                QVERIFY(at <= a.payload.size());
+            }
+            break;
+        case 0x1c: // GetVariable
+            stack << t->variables.value(pop().toString());
+            break;
+        case 0x1d: { // SetVariable
+            const QVariant value = pop();
+            t->variables.insert(pop().toString(), value);
+            break;
+        }
+        case 0x21: { // StringAdd
+            const QString right = pop().toString();
+            stack << pop().toString() + right;
+            break;
+        }
+        case 0x49: { // Equals2
+            const QVariant right = pop(), left = pop();
+            stack << (left.isValid() == right.isValid() && left.toString() == right.toString());
+            break;
+        }
+        case 0x12: // Not
+            stack << !pop().toBool();
+            break;
+        case 0x9d: // If
+            branch = pop().toBool();
+            break;
+        case 0x99: // Jump
+            branch = true;
+            break;
+        case 0x83: { // GetURL
+            int at = 0;
+            const QString url = readString(a.payload, at);
+            const QString window = readString(a.payload, at);
+            QCOMPARE(at, a.payload.size());
+            t->requests << QStringLiteral("getURL ") + url + ' ' + window;
+            break;
+        }
+        case 0x9a: { // GetURL2: the method in the low bits, as players read it, the flags high
+            QCOMPARE(a.payload.size(), 1);
+            QCOMPARE(quint8(a.payload[0]), quint8(0xc0)); // load variables into a clip, send none
+            const QString clip = pop().toString();
+            t->requests << QStringLiteral("loadVariables ") + pop().toString() + ' ' + clip;
+            break;
+        }
+        case 0x81: // GotoFrame
+            QCOMPARE(a.payload.size(), 2);
+            t->gotoFrame = u16(a.payload, 0);
+            break;
+        case 0x06: // Play
+            t->playing = true;
+            break;
+        case 0x07: // Stop
+            t->playing = false;
+            break;
+        default:
+            QFAIL(qPrintable(QStringLiteral("unexpected action 0x%1").arg(a.code, 0, 16)));
+        }
+        if (!branch) {
+            ++i;
+            continue;
+        }
+        // Branch offsets count from the end of the branching record.
+        QCOMPARE(a.payload.size(), 2);
+        const int target = a.next + qint16(u16(a.payload, 0));
+        i = target == actions.last().next ? int(actions.size()) : -1;
+        for (int j = 0; j < actions.size(); ++j) {
+            if (actions[j].offset == target)
+                i = j;
+        }
+        QVERIFY2(i >= 0, "a branch into the middle of a record");
+    }
+}
+
+// Each frame's tags, ShowFrame left out.
+QList<QList<Tag>> framesOf(const QList<Tag> &tags)
+{
+    QList<QList<Tag>> frames(1);
+    for (const Tag &tag : tags) {
+        if (tag.first == ShowFrame)
+            frames.append(QList<Tag>());
+        else
+            frames.last().append(tag);
+    }
+    frames.removeLast(); // after the last ShowFrame
+    return frames;
+}
+
+// Enters a frame: updates the stage and runs the frame's scripts; a goto among them enters the
+// frame it names at once.
+void enterFrame(const QList<QList<Tag>> &frames, int frame, Timeline *t, int gotos = 0)
+{
+    QVERIFY(frame >= 0 && frame < frames.size());
+    QVERIFY2(gotos < 100, "gotos without end");
+    t->frame = frame;
+    for (const Tag &tag : frames.at(frame)) {
+        if (tag.first == PlaceObject2 && tag.second[0] & 0x02)
+            t->shown.insert(u16(tag.second, 1), u16(tag.second, 3));
+        if (tag.first == RemoveObject2)
+            t->shown.remove(u16(tag.second, 0));
+        if (tag.first != DoAction)
+            continue;
+        QList<Action> actions;
+        int end = 0;
+        readActions(tag.second, 0, &actions, &end);
+        QCOMPARE(end, tag.second.size());
+        runActions(actions, t);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    if (t->gotoFrame >= 0) {
+        const int next = t->gotoFrame;
+        t->gotoFrame = -1;
+        enterFrame(frames, next, t, gotos + 1);
+    }
+}
+
+// One frame's time: the first frame, or the next one (the first after the last) if playing.
+void tick(const QList<QList<Tag>> &frames, Timeline *t, int count = 1)
+{
+    for (int i = 0; i < count && !QTest::currentTestFailed(); ++i) {
+        if (t->frame < 0)
+            enterFrame(frames, 0, t);
+        else if (t->playing)
+            enterFrame(frames, (t->frame + 1) % frames.size(), t);
+    }
+}
+
+const Tag *definition(const QList<Tag> &tags, int id)
+{
+    for (const Tag &tag : tags) {
+        if ((tag.first == DefineShape3 || tag.first == DefineButton2) && u16(tag.second, 0) == id)
+            return &tag;
+    }
+    return nullptr;
+}
+
+struct ButtonRecord {
+    int states = 0; // bits: 1 up, 2 over, 4 down, 8 hit
+    int character = 0;
+    QTransform matrix;
+};
+
+// A DefineButton2 body: its records and its actions by condition.
+void readButton(const QByteArray &body, QList<ButtonRecord> *records,
+                QList<std::pair<int, QList<Action>>> *conditions)
+{
+    QVERIFY(body.size() > 6);
+    QCOMPARE(int(body[2]), 0); // not a menu
+    const int actionsAt = 3 + u16(body, 3);
+    int at = 5;
+    for (;;) {
+        QVERIFY(at < body.size());
+        ButtonRecord record;
+        record.states = quint8(body[at]);
+        if (record.states == 0)
+            break;
+        QCOMPARE(record.states & 0xf0, 0); // no filters or blend mode
+        record.character = u16(body, at + 1);
+        qint64 bit = (at + 5) * 8; // after the depth
+        record.matrix = readMatrix(body, bit);
+        bit = (bit + 7) / 8 * 8; // every record starts on a byte
+        const int terms = int(bits(body, bit, 1) + bits(body, bit, 1)); // add, multiply
+        const int termBits = int(bits(body, bit, 4));
+        for (int i = 0; i < 4 * terms; ++i)
+            bits(body, bit, termBits);
+        at = int((bit + 7) / 8);
+        records->append(record);
+    }
+    QCOMPARE(at + 1, actionsAt);
+    for (at = actionsAt;;) {
+        QVERIFY(at + 4 <= body.size());
+        const int size = u16(body, at);
+        QList<Action> actions;
+        int end = 0;
+        readActions(body, at + 4, &actions, &end);
+        conditions->append({u16(body, at + 2), actions});
+        if (size == 0) {
+            QCOMPARE(end, body.size());
+            break;
+        }
+        QCOMPARE(at + size, end);
+        at += size;
+    }
+}
+
+// A click released at a point of the stage (pixels): runs the release actions of every button
+// on stage that is hit there.
+void click(const QList<Tag> &tags, QPoint point, Timeline *t)
+{
+    for (int id : std::as_const(t->shown)) {
+        const Tag *button = definition(tags, id);
+        if (!button || button->first != DefineButton2)
+            continue;
+        QList<ButtonRecord> records;
+        QList<std::pair<int, QList<Action>>> conditions;
+        readButton(button->second, &records, &conditions);
+        if (QTest::currentTestFailed())
+            return;
+        bool hit = false;
+        for (const ButtonRecord &record : std::as_const(records)) {
+            const Tag *shape = definition(tags, record.character);
+            if (!(record.states & 8) || !shape || shape->first != DefineShape3)
+                continue;
+            QList<int> b;
+            QColor fill;
+            readShape(shape->second, &b, &fill);
+            const QRect area = record.matrix.mapRect(QRect(QPoint(b[0], b[2]), QPoint(b[1], b[3])));
+            hit = hit || area.contains(point * 20);
+        }
+        for (const auto &[condition, actions] : std::as_const(conditions)) {
+            if (hit && condition & 0x0008) // over and down to over and up
+                runActions(actions, t);
+        }
+    }
+}
+
 } // namespace
 
 class TestSwfWriter : public QObject
@@ -223,6 +518,12 @@ private slots:
     void placement();
     void sound_data();
     void sound();
+    void actionBytes_data();
+    void actionBytes();
+    void loadAndSend_data();
+    void loadAndSend();
+    void popUps_data();
+    void popUps();
     void demoMovies_data();
     void demoMovies();
 };
@@ -377,6 +678,129 @@ void TestSwfWriter::sound()
     for (int i = 0; i < samples; ++i)
         QCOMPARE(qint16(u16(body, 7 + 2 * i)), pcm[i]);
     QCOMPARE(tags[3], Tag(StartSound, QByteArray("\x01\x00\x00", 3)));
+}
+
+void TestSwfWriter::actionBytes_data()
+{
+    // Records as the format lays them out, the end mark last; "a" is 61, "_blank" is
+    // 5f 62 6c 61 6e 6b.
+    QTest::addColumn<QByteArray>("actions");
+    QTest::addColumn<QByteArray>("hex");
+    using Method = SwfActions::Method;
+    SwfActions back;
+    const SwfActions::Label top = back.newLabel();
+    back.mark(top).stop().jump(top);
+    const SwfActions push = SwfActions().push("a").pushUndefined().getVariable();
+    const SwfActions load = SwfActions().getUrl2(Method::None, true, true);
+    const SwfActions get = SwfActions().getUrl2(Method::Get, false, false);
+    const SwfActions oneByte =
+        SwfActions().setVariable().stringAdd().equals2().logicalNot().typeOf().play().stop();
+    // clang-format off
+    QTest::newRow("getURL")        << SwfActions().getUrl("a", "_blank").bytes()
+                                   << QByteArray("83 0900 61 00 5f626c616e6b 00  00");
+    QTest::newRow("push")          << push.bytes()
+                                   << QByteArray("96 0300 00 61 00  96 0100 03  1c  00");
+    QTest::newRow("loadVariables") << load.bytes() << QByteArray("9a 0100 c0  00");
+    QTest::newRow("getURL2, GET")  << get.bytes() << QByteArray("9a 0100 01  00");
+    QTest::newRow("gotoAndPlay")   << SwfActions().gotoFrame(258).play().bytes()
+                                   << QByteArray("81 0200 0201  06  00");
+    QTest::newRow("jump back")     << back.bytes() << QByteArray("07  99 0200 faff  00");
+    QTest::newRow("no operands")   << oneByte.bytes() << QByteArray("1d 21 49 12 44 06 07  00");
+    // clang-format on
+}
+
+void TestSwfWriter::actionBytes()
+{
+    QFETCH(QByteArray, actions);
+    QFETCH(QByteArray, hex);
+    QCOMPARE(actions.toHex(' '), QByteArray::fromHex(hex).toHex(' '));
+}
+
+void TestSwfWriter::loadAndSend_data()
+{
+    QTest::addColumn<QString>("dataUrl");
+    QTest::addColumn<QString>("reportUrl");
+    QTest::addColumn<QString>("secret");
+    // clang-format off
+    QTest::newRow("absolute")  << "http://127.0.0.1:8000/data.txt"
+                               << "http://127.0.0.2:8000/report?secret=" << "abc123";
+    QTest::newRow("relative")  << "data.txt" << "http://127.0.0.1:8000/report?s=" << "42";
+    QTest::newRow("not ASCII") << "http://127.0.0.1:8000/données.txt"
+                               << "http://127.0.0.1:8000/r?s=" << "clé";
+    // clang-format on
+}
+
+void TestSwfWriter::loadAndSend()
+{
+    QFETCH(QString, dataUrl);
+    QFETCH(QString, reportUrl);
+    QFETCH(QString, secret);
+    QList<Tag> tags;
+    readMovie(ProbeMovie::loadAndSend(dataUrl, reportUrl), ProbeMovie::Stage, 24, &tags);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(tags[1], Tag(SetBackgroundColor, rgb(ProbeMovie::Background)));
+    const QList<QList<Tag>> frames = framesOf(tags);
+    const QString load = QStringLiteral("loadVariables ") + dataUrl + " _root";
+
+    // Until the variables arrive it keeps looking, and asks for nothing more.
+    Timeline t;
+    tick(frames, &t, 20);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(t.requests, QStringList{load});
+    QVERIFY(t.playing);
+    QVERIFY(t.shown.isEmpty());
+
+    t.variables.insert(QStringLiteral("secret"), secret);
+    tick(frames, &t, 20);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(t.requests, (QStringList{load, "loadVariables " + reportUrl + secret + " _root"}));
+    QVERIFY(!t.playing);
+    // The whole stage shows that it was sent.
+    QCOMPARE(t.shown.size(), 1);
+    const Tag *shape = definition(tags, t.shown.first());
+    QVERIFY(shape && shape->first == DefineShape3);
+    QList<int> bounds;
+    QColor fill;
+    readShape(shape->second, &bounds, &fill);
+    QCOMPARE(bounds, (QList<int>{0, 8000, 0, 6000}));
+    QCOMPARE(fill, ProbeMovie::Sent);
+}
+
+void TestSwfWriter::popUps_data()
+{
+    QTest::addColumn<QByteArray>("movie");
+    QTest::addColumn<bool>("onClick");
+    const QString url = QStringLiteral("http://127.0.0.2:8000/page?a=1&b=2");
+    QTest::newRow("at start") << ProbeMovie::popUpAtStart(url) << false;
+    QTest::newRow("on click") << ProbeMovie::popUpOnClick(url) << true;
+}
+
+void TestSwfWriter::popUps()
+{
+    QFETCH(QByteArray, movie);
+    QFETCH(bool, onClick);
+    const QString opens = QStringLiteral("getURL http://127.0.0.2:8000/page?a=1&b=2 _blank");
+    QList<Tag> tags;
+    readMovie(movie, ProbeMovie::Stage, 24, &tags);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<QList<Tag>> frames = framesOf(tags);
+    Timeline t;
+    tick(frames, &t, 20);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(t.requests, onClick ? QStringList() : QStringList{opens});
+    QVERIFY(!t.playing);
+
+    // Clicks in the middle and near two corners of the stage.
+    for (QPoint point : {QPoint(200, 150), QPoint(1, 1), QPoint(399, 299)})
+        click(tags, point, &t);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(t.requests, onClick ? (QStringList{opens, opens, opens}) : QStringList{opens});
 }
 
 void TestSwfWriter::demoMovies_data()

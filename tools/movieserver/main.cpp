@@ -25,14 +25,17 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Serves the movie files under a folder over HTTP on 127.0.0.1."));
+        QStringLiteral("Serves the movie files under a folder over HTTP on a loopback address."));
     parser.addHelpOption();
     const QCommandLineOption rootOption(QStringLiteral("root"), QStringLiteral("Folder to serve."),
                                         QStringLiteral("dir"));
     const QCommandLineOption portOption(QStringLiteral("port"),
                                         QStringLiteral("Port to listen on; 0 picks a free one."),
                                         QStringLiteral("n"), QStringLiteral("0"));
-    parser.addOptions({rootOption, portOption});
+    const QCommandLineOption addressOption(
+        QStringLiteral("address"), QStringLiteral("Loopback address to listen on."),
+        QStringLiteral("ip"), QHostAddress(QHostAddress::LocalHost).toString());
+    parser.addOptions({rootOption, portOption, addressOption});
     parser.process(app);
 
     const QString root = parser.value(rootOption);
@@ -46,9 +49,15 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "movieserver: --port must be a number from 0 to 65535\n");
         return 1;
     }
+    const QHostAddress address(parser.value(addressOption));
+    if (!address.isLoopback()) {
+        std::fprintf(stderr, "movieserver: --address must be a loopback address\n");
+        return 1;
+    }
     MovieServer server(root);
-    if (!server.listen(quint16(port))) {
-        std::fprintf(stderr, "movieserver: cannot listen on 127.0.0.1:%u\n", port);
+    if (!server.listen(quint16(port), address)) {
+        std::fprintf(stderr, "movieserver: cannot listen on %s port %u\n",
+                     qPrintable(address.toString()), port);
         return 1;
     }
     std::printf("Serving %s at %s\n", qPrintable(root), qPrintable(server.baseUrl()));

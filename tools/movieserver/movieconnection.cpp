@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+#include <utility>
+
 #ifdef Q_OS_WIN
 #include <winsock2.h>
 #else
@@ -21,6 +23,8 @@ QByteArray reason(int code)
     switch (code) {
     case 200:
         return "OK";
+    case 302:
+        return "Found";
     case 400:
         return "Bad Request";
     case 404:
@@ -31,6 +35,24 @@ QByteArray reason(int code)
         return "Not Implemented";
     }
     return {};
+}
+
+// By the file name's extension; text for what movies load (variables, XML, policy files).
+QByteArray contentType(const QString &path)
+{
+    // clang-format off
+    static const std::pair<QLatin1String, QByteArray> types[] = {
+        // extension                type
+        {QLatin1String(".swf"),     "application/x-shockwave-flash"},
+        {QLatin1String(".txt"),     "text/plain"},
+        {QLatin1String(".xml"),     "text/xml"},
+    };
+    // clang-format on
+    for (const auto &[extension, type] : types) {
+        if (path.endsWith(extension, Qt::CaseInsensitive))
+            return type;
+    }
+    return "application/octet-stream";
 }
 
 } // namespace
@@ -53,6 +75,11 @@ void MovieConnection::sendStatus(int code)
     writeHead(code, {}, 0);
 }
 
+void MovieConnection::sendRedirect(const QByteArray &location)
+{
+    writeHead(302, "Location: " + location + "\r\n", 0);
+}
+
 void MovieConnection::sendFile(const QString &path, MovieServer::Fault fault)
 {
     m_file.setFileName(path);
@@ -65,8 +92,7 @@ void MovieConnection::sendFile(const QString &path, MovieServer::Fault fault)
     if (m_fault == Fault::ResetMidBody || m_fault == Fault::TruncatedBody ||
         m_fault == Fault::Stall)
         m_remaining = size / 2;
-    const bool swf = path.endsWith(QLatin1String(".swf"), Qt::CaseInsensitive);
-    writeHead(200, swf ? "application/x-shockwave-flash" : "application/octet-stream", size);
+    writeHead(200, "Content-Type: " + contentType(path) + "\r\n", size);
     if (m_fault == Fault::Slow)
         m_slowTimer.start(SlowIntervalMs);
 }
@@ -90,12 +116,11 @@ void MovieConnection::readRequest()
     emit requestReceived(line[0], line[1]);
 }
 
-void MovieConnection::writeHead(int code, const QByteArray &type, qint64 length)
+void MovieConnection::writeHead(int code, const QByteArray &fields, qint64 length)
 {
     m_answered = true;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(code) + ' ' + reason(code) + "\r\n";
-    if (!type.isEmpty())
-        head += "Content-Type: " + type + "\r\n";
+    head += fields;
     head += "Content-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
     m_socket->write(head);
 }

@@ -19,6 +19,8 @@ public:
 
     // Replies with an empty body.
     void sendStatus(int code);
+    // Replies 302 to location, an absolute URL.
+    void sendRedirect(const QByteArray &location);
     // Replies 200 with the file's contents, spoiled as the fault says; 404 if it cannot be read.
     void sendFile(const QString &path, MovieServer::Fault fault);
 
@@ -27,7 +29,8 @@ signals:
 
 private:
     void readRequest();
-    void writeHead(int code, const QByteArray &type, qint64 length);
+    // fields: header lines beyond the length and the close, each ending in CR LF.
+    void writeHead(int code, const QByteArray &fields, qint64 length);
     void writeChunk(qint64 size);
     void drained();
     void finish();

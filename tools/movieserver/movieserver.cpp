@@ -11,9 +11,10 @@ MovieServer::MovieServer(const QString &root, QObject *parent)
     connect(&m_server, &QTcpServer::newConnection, this, &MovieServer::accept);
 }
 
-bool MovieServer::listen(quint16 port)
+bool MovieServer::listen(quint16 port, const QHostAddress &address)
 {
-    return m_server.listen(QHostAddress::LocalHost, port);
+    // A test server must never be reachable from another machine.
+    return address.isLoopback() && m_server.listen(address, port);
 }
 
 quint16 MovieServer::port() const
@@ -23,12 +24,24 @@ quint16 MovieServer::port() const
 
 QString MovieServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(m_server.serverAddress().toString()); // QUrl puts an IPv6 address in brackets
+    url.setPort(port());
+    return url.toString();
 }
 
 void MovieServer::setFault(Fault fault)
 {
     m_fault = fault;
+}
+
+void MovieServer::setRedirect(const QString &path, const QUrl &url)
+{
+    if (url.isEmpty())
+        m_redirects.remove(path);
+    else
+        m_redirects.insert(path, url);
 }
 
 QStringList MovieServer::requests() const
@@ -61,6 +74,11 @@ void MovieServer::answer(MovieConnection *connection, const QByteArray &method,
 
     if (method != "GET" && method != "HEAD")
         return connection->sendStatus(501);
+    const QUrl redirect = m_redirects.value(QString::fromLatin1(target.split('?').constFirst()));
+    if (!redirect.isEmpty())
+        return connection->sendRedirect(redirect.toEncoded());
+    if (m_fault == Fault::RedirectLoop)
+        return connection->sendRedirect(baseUrl().toLatin1() + target);
     const QString file = resolve(target);
     if (file.isEmpty() || m_fault == Fault::NotFound)
         return connection->sendStatus(404);

@@ -1,5 +1,6 @@
 #include "swfwriter.h"
 
+#include "swfactions.h"
 #include "swfbitwriter.h"
 
 #include <QLineF>
@@ -13,11 +14,13 @@ enum Tag {
     End = 0,
     ShowFrame = 1,
     SetBackgroundColor = 9,
+    DoAction = 12,
     DefineSound = 14,
     StartSound = 15,
     PlaceObject2 = 26,
     RemoveObject2 = 28,
     DefineShape3 = 32,
+    DefineButton2 = 34,
     FileAttributes = 69,
 };
 
@@ -248,6 +251,28 @@ int SwfWriter::defineSound(const QList<qint16> &samples, int sampleRate)
     return id;
 }
 
+int SwfWriter::defineButton(int shapeId, const SwfActions &onRelease)
+{
+    const int id = m_nextId++;
+    QByteArray body;
+    appendU16(body, quint16(id));
+    body.append(char(0));    // a push button, not a menu item
+    appendU16(body, 0);      // offset to the actions, filled in below
+    body.append(char(0x0f)); // one record for the up, over, down and hit states
+    appendU16(body, quint16(shapeId));
+    appendU16(body, 1); // depth inside the button
+    body += ::matrix({});
+    body.append(char(0)); // colour transform without terms
+    body.append(char(0)); // end of records
+    const int actionsAt = int(body.size());
+    body[3] = char((actionsAt - 3) & 0xff); // the offset counts from its own field
+    body[4] = char((actionsAt - 3) >> 8);
+    appendU16(body, 0);    // the last (only) condition
+    appendU16(body, 0x08); // over and down to over and up: a click released on the button
+    writeTag(DefineButton2, body + onRelease.bytes());
+    return id;
+}
+
 void SwfWriter::startSound(int soundId)
 {
     QByteArray body;
@@ -278,6 +303,11 @@ void SwfWriter::remove(int depth)
     QByteArray body;
     appendU16(body, quint16(depth));
     writeTag(RemoveObject2, body);
+}
+
+void SwfWriter::doAction(const SwfActions &actions)
+{
+    writeTag(DoAction, actions.bytes());
 }
 
 void SwfWriter::showFrame()

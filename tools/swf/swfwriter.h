@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QTransform>
 
+class SwfActions;
+
 // Builds an uncompressed SWF movie (version 10) frame by frame. Coordinates are pixels; the file
 // stores them as twips (1/20 pixel). Character ids are handed out from 1 on.
 class SwfWriter
@@ -20,12 +22,17 @@ public:
     int defineShape(const QPainterPath &path, QColor colour);
     // Uncompressed 16-bit mono samples at 11025, 22050 or 44100 Hz. Returns the character id.
     int defineSound(const QList<qint16> &samples, int sampleRate);
+    // A button that shows the shape in all its states and is hit where the shape is; the
+    // actions run when a click on it is released over it. Returns the character id.
+    int defineButton(int shapeId, const SwfActions &onRelease);
 
     // These act on the frame being built.
     void startSound(int soundId);
     void place(int characterId, int depth, const QTransform &matrix = {});
     void move(int depth, const QTransform &matrix);
     void remove(int depth);
+    // Runs the actions when the frame is entered.
+    void doAction(const SwfActions &actions);
     // Ends the frame; the movie has as many frames as calls to this.
     void showFrame();
 
