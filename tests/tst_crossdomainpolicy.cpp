@@ -32,10 +32,9 @@ void TestCrossDomainPolicy::allows_data()
     const QString site = QStringLiteral("http://data.example.org");
     const QString movie = QStringLiteral("http://movies.example.net:8080/a/b.swf");
 
-    QTest::newRow("anyone") << policy("<allow-access-from domain=\"*\"/>") << site << movie
-                            << true;
-    QTest::newRow("the movie's host") << policy("<allow-access-from domain=\"movies.example.net\"/>")
-                                      << site << movie << true;
+    QTest::newRow("anyone") << policy("<allow-access-from domain=\"*\"/>") << site << movie << true;
+    QTest::newRow("the movie's host")
+        << policy("<allow-access-from domain=\"movies.example.net\"/>") << site << movie << true;
     QTest::newRow("host, other case")
         << policy("<allow-access-from domain=\"Movies.Example.NET\"/>") << site << movie << true;
     QTest::newRow("another host") << policy("<allow-access-from domain=\"www.example.net\"/>")
@@ -55,9 +54,8 @@ void TestCrossDomainPolicy::allows_data()
         << policy("<allow-access-from domain=\"a.org\"/>\n"
                   "<allow-access-from domain=\"movies.example.net\" to-ports=\"*\"/>")
         << site << movie << true;
-    QTest::newRow("loopback address")
-        << policy("<allow-access-from domain=\"127.0.0.1\"/>") << site
-        << QStringLiteral("http://127.0.0.1:47125/m.swf") << true;
+    QTest::newRow("loopback address") << policy("<allow-access-from domain=\"127.0.0.1\"/>") << site
+                                      << QStringLiteral("http://127.0.0.1:47125/m.swf") << true;
     QTest::newRow("no entries") << policy("") << site << movie << false;
     QTest::newRow("empty domain") << policy("<allow-access-from domain=\"\"/>") << site << movie
                                   << false;

@@ -42,12 +42,12 @@ void TestRequestRoute::route_data()
                           << Kind::PageFile << ":/page/index.html" << none;
     QTest::newRow("page script") << "player://app/player.js" << QByteArray("GET") << none
                                  << Kind::PageFile << ":/page/player.js" << none;
-    QTest::newRow("other page file") << "player://app/secret.txt" << QByteArray("GET") << none
-                                     << Kind::NotFound << none << none;
+    QTest::newRow("other page file")
+        << "player://app/secret.txt" << QByteArray("GET") << none << Kind::NotFound << none << none;
     QTest::newRow("engine file") << "player://app/ruffle/core.wasm" << QByteArray("GET") << none
                                  << Kind::EngineFile << Engine + "/core.wasm" << none;
-    QTest::newRow("engine, sub-folder") << "player://app/ruffle/a/b.js" << QByteArray("GET")
-                                        << none << Kind::NotFound << none << none;
+    QTest::newRow("engine, sub-folder") << "player://app/ruffle/a/b.js" << QByteArray("GET") << none
+                                        << Kind::NotFound << none << none;
     QTest::newRow("engine, dot file") << "player://app/ruffle/.hidden" << QByteArray("GET") << none
                                       << Kind::NotFound << none << none;
     QTest::newRow("engine, climbing out")
@@ -57,14 +57,14 @@ void TestRequestRoute::route_data()
                                 << Kind::Refused << none << none;
     QTest::newRow("not a GET") << "player://app/index.html" << QByteArray("POST") << none
                                << Kind::Refused << none << none;
-    QTest::newRow("http address")
-        << get("http://127.0.0.1:47125/20101125//999/052.swf") << QByteArray("GET") << none
-        << Kind::Address << none << "http://127.0.0.1:47125/20101125//999/052.swf";
+    QTest::newRow("http address") << get("http://127.0.0.1:47125/20101125//999/052.swf")
+                                  << QByteArray("GET") << none << Kind::Address << none
+                                  << "http://127.0.0.1:47125/20101125//999/052.swf";
     QTest::newRow("https address with query")
         << get("https://movies.example.net/a.txt?x=1&y=2") << QByteArray("GET") << none
         << Kind::Address << none << "https://movies.example.net/a.txt?x=1&y=2";
-    QTest::newRow("address without host") << get("http:///a.swf") << QByteArray("GET") << none
-                                          << Kind::Refused << none << none;
+    QTest::newRow("address without host")
+        << get("http:///a.swf") << QByteArray("GET") << none << Kind::Refused << none << none;
     QTest::newRow("ftp address") << get("ftp://127.0.0.1/a.swf") << QByteArray("GET") << none
                                  << Kind::Refused << none << none;
     QTest::newRow("javascript") << get("javascript:alert(1)") << QByteArray("GET") << none
@@ -81,8 +81,8 @@ void TestRequestRoute::route_data()
     QTest::newRow("file in a look-alike folder")
         << get("file://" + Cache + "2/data.txt") << QByteArray("GET") << Cache << Kind::Refused
         << none << none;
-    QTest::newRow("file elsewhere") << get("file:///etc/passwd") << QByteArray("GET") << Cache
-                                    << Kind::Refused << none << none;
+    QTest::newRow("file elsewhere")
+        << get("file:///etc/passwd") << QByteArray("GET") << Cache << Kind::Refused << none << none;
     QTest::newRow("no address") << "player://app/get" << QByteArray("GET") << none << Kind::Refused
                                 << none << none;
 }

@@ -44,10 +44,16 @@ void FileDownload::start()
         return;
     }
 
-    QNetworkRequest request{QUrl(m_sourceFile)};
+    get(QUrl(m_sourceFile));
+}
+
+void FileDownload::get(const QUrl &address)
+{
+    QNetworkRequest request(address);
+    // Redirects are followed here, one request per hop: the network layer's own following
+    // sometimes sent a hop twice when the server closed the connection.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(MaxRedirects);
+                         QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(m_stallTimeoutMs);
     m_reply = m_network->get(request);
     m_reply->setReadBufferSize(ReadBufferSize);
@@ -55,9 +61,17 @@ void FileDownload::start()
     connect(m_reply, &QNetworkReply::finished, this, &FileDownload::complete);
 }
 
+QUrl FileDownload::redirectTarget() const
+{
+    const QVariant target = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    return target.isValid() ? m_reply->url().resolved(target.toUrl()) : QUrl();
+}
+
 void FileDownload::receive()
 {
     const QByteArray chunk = m_reply->readAll();
+    if (redirectTarget().isValid())
+        return; // a redirect's body is not the movie
     if (m_partial->write(chunk) != chunk.size()) {
         m_reply->disconnect(this);
         m_reply->abort();
@@ -75,6 +89,19 @@ void FileDownload::complete()
         receive();
     if (m_done)
         return;
+    const QUrl next = redirectTarget();
+    if (next.isValid() && m_reply->error() == QNetworkReply::NoError) {
+        const bool lessSafe = m_reply->url().scheme() == QLatin1String("https") &&
+                              next.scheme() != QLatin1String("https");
+        m_reply->deleteLater();
+        if (++m_redirects > MaxRedirects || lessSafe ||
+            (next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https"))) {
+            fail();
+            return;
+        }
+        get(next);
+        return;
+    }
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     const bool whole = m_reply->error() == QNetworkReply::NoError && status >= 200 &&

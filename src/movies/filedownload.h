@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -37,6 +38,8 @@ signals:
     void finished(bool ok);
 
 private:
+    void get(const QUrl &address);
+    QUrl redirectTarget() const;
     void receive();
     void complete();
     void fail();
@@ -48,5 +51,6 @@ private:
     QPointer<QNetworkReply> m_reply;
     QSaveFile *m_partial = nullptr;
     qint64 m_written = 0;
+    int m_redirects = 0;
     bool m_done = false;
 };

@@ -121,7 +121,9 @@
       requestAnimationFrame(() => { if (current === p) report(Message.FirstFrame); });
     }));
     document.body.appendChild(p);
-    p.ruffle().load({ url }).catch((e) => report(Message.Error, String(e)));
+    // What a movie loads by a relative address is beside the movie, not the page.
+    const base = url.slice(0, url.lastIndexOf("/") + 1);
+    p.ruffle().load({ url, base }).catch((e) => report(Message.Error, String(e)));
   };
 
   // Smallest valid movie: header, an empty frame, end. Loading it makes Ruffle

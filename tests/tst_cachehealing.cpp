@@ -1,0 +1,139 @@
+// A file in the cache that is not a whole movie is fetched again and replaced; a whole one is
+// played and left alone.
+#include "boxmovie.h"
+#include "boxwatcher.h"
+#include "movies/movietable.h"
+#include "movieserver.h"
+#include "player/player.h"
+#include "testmain.h"
+#include "window/form21.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace
+{
+
+const QString Tile = QStringLiteral("SpeedButton100");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestCacheHealing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void brokenFileIsFetchedAgain_data();
+    void brokenFileIsFetchedAgain();
+    void wholeFileIsLeftAlone();
+
+private:
+    void click();
+
+    QTemporaryDir m_folder;
+    QTemporaryDir m_served;
+    std::unique_ptr<MovieServer> m_server;
+    std::unique_ptr<Form21> m_form;
+    QString m_cached;
+    QByteArray m_movie;
+};
+
+void TestCacheHealing::initTestCase()
+{
+    QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("cygs")));
+    m_cached = m_folder.filePath(QStringLiteral("cygs/052.swf"));
+    m_movie = boxMovie(Qt::darkGreen, Qt::yellow);
+    const QString served = m_served.path() + MovieTable::find(Tile)->RemotePath;
+    QVERIFY(QDir().mkpath(QFileInfo(served).absolutePath()));
+    QFile file(served);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(m_movie);
+    file.close();
+    m_server = std::make_unique<MovieServer>(m_served.path());
+    QVERIFY(m_server->listen());
+    m_form = std::make_unique<Form21>(m_server->baseUrl(), m_folder.filePath("catalogue"), 0u,
+                                      ExitLink::Opener());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestCacheHealing::cleanupTestCase()
+{
+    m_form.reset();
+    m_server.reset();
+}
+
+void TestCacheHealing::click()
+{
+    auto *tile = m_form->findChild<QToolButton *>(Tile);
+    m_form->findChild<QScrollArea *>()->ensureWidgetVisible(tile);
+    QTest::mouseClick(tile, Qt::LeftButton);
+}
+
+void TestCacheHealing::brokenFileIsFetchedAgain_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    const QByteArray movie = boxMovie(Qt::darkGreen, Qt::yellow);
+    QByteArray compressed = movie.left(8) + QByteArray(200, 'z');
+    compressed[0] = 'C';
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("no signature") << QByteArray("<html>Service unavailable</html>");
+    QTest::newRow("cut short") << movie.left(movie.size() - 1);
+    QTest::newRow("compressed body that does not inflate") << compressed;
+}
+
+void TestCacheHealing::brokenFileIsFetchedAgain()
+{
+    QFETCH(QByteArray, contents);
+    QFile file(m_cached);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+    m_server->clearLog();
+    BoxWatcher boxes;
+
+    click();
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(m_cached), m_movie, 15000);
+    QCOMPARE(m_server->requests(), QStringList{MovieTable::find(Tile)->RemotePath});
+    QCOMPARE(QDir(m_folder.filePath(QStringLiteral("cygs"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("052.swf")});
+    QVERIFY(boxes.texts.isEmpty());
+    QTest::mouseClick(m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1")),
+                      Qt::LeftButton);
+}
+
+void TestCacheHealing::wholeFileIsLeftAlone()
+{
+    QFile file(m_cached);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(m_movie);
+    file.close();
+    const QDateTime written = QFileInfo(m_cached).lastModified();
+    m_server->clearLog();
+
+    auto *player = m_form->findChild<Player *>();
+    QSignalSpy firstFrame(player, &Player::firstFrame);
+    click();
+    QVERIFY(firstFrame.wait(15000)); // it plays
+    QCOMPARE(player->source(), QUrl::fromLocalFile(m_cached));
+    QCOMPARE(m_server->requests(), QStringList());
+    QCOMPARE(readAll(m_cached), m_movie);
+    QCOMPARE(QFileInfo(m_cached).lastModified(), written);
+}
+
+CATALOGUE_TEST_MAIN(TestCacheHealing)
+#include "tst_cachehealing.moc"

@@ -1,0 +1,256 @@
+// What a movie may reach from the player, with real servers: its own origin, another site only
+// when that site's crossdomain.xml admits it, browser pages only after a click. 127.0.0.1 is
+// the movie server; 127.0.0.2 stands for another site.
+#include "boxwatcher.h"
+#include "movies/movietable.h"
+#include "movieserver.h"
+#include "player/player.h"
+#include "probemovie.h"
+#include "testmain.h"
+#include "window/form21.h"
+#include "window/playback.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWebEngineView>
+
+#include <memory>
+
+namespace
+{
+
+const QString Tile = QStringLiteral("SpeedButton100");
+const QString Secret = QStringLiteral("s3cr3t");
+
+enum class Policy { None, Denying, Allowing, AllowingAll };
+
+QStringList warnings;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        warnings << message;
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Policy)
+
+class TestOrigin : public QObject
+{
+    Q_OBJECT
+public slots:
+    // Stands in for the desktop's browser.
+    void openInBrowser(const QUrl &url) { m_opened << url; }
+
+private slots:
+    void init();
+    void cleanup();
+    void dataFromAnotherSite_data();
+    void dataFromAnotherSite();
+    void relativeAddressesStayBesideTheMovie_data();
+    void relativeAddressesStayBesideTheMovie();
+    void redirectLoopCostsAtMostSixRequests();
+    void popUps_data();
+    void popUps();
+
+private:
+    QString servedMovie() const { return m_movieRoot.path() + MovieTable::find(Tile)->RemotePath; }
+    QString cachedMovie() const
+    {
+        return QDir(m_folder->path()).filePath(QStringLiteral("cygs/052.swf"));
+    }
+    void click();
+    bool refused(const QString &what) const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QTemporaryDir m_movieRoot;
+    QTemporaryDir m_otherRoot;
+    std::unique_ptr<MovieServer> m_server;
+    std::unique_ptr<MovieServer> m_other;
+    std::unique_ptr<Form21> m_form;
+    QList<QUrl> m_opened;
+    QtMessageHandler m_previousHandler = nullptr;
+};
+
+void TestOrigin::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
+    m_server = std::make_unique<MovieServer>(m_movieRoot.path());
+    QVERIFY(m_server->listen());
+    m_other = std::make_unique<MovieServer>(m_otherRoot.path());
+    QVERIFY(m_other->listen(0, QHostAddress(QStringLiteral("127.0.0.2"))));
+    QVERIFY(write(m_movieRoot.filePath("data.txt"), "secret=" + Secret.toLatin1()));
+    QVERIFY(write(m_otherRoot.filePath("data.txt"), "secret=" + Secret.toLatin1()));
+    QFile::remove(m_otherRoot.filePath("crossdomain.xml"));
+    m_opened.clear();
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openInBrowser");
+    warnings.clear();
+    m_previousHandler = qInstallMessageHandler(collectWarnings);
+
+    m_form = std::make_unique<Form21>(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
+                                      ExitLink::Opener());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestOrigin::cleanup()
+{
+    m_form.reset();
+    qInstallMessageHandler(m_previousHandler);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    m_other.reset();
+    m_server.reset();
+}
+
+void TestOrigin::click()
+{
+    auto *tile = m_form->findChild<QToolButton *>(Tile);
+    m_form->findChild<QScrollArea *>()->ensureWidgetVisible(tile);
+    QTest::mouseClick(tile, Qt::LeftButton);
+}
+
+bool TestOrigin::refused(const QString &what) const
+{
+    for (const QString &warning : warnings) {
+        if (warning.startsWith(QLatin1String("Refused")) && warning.contains(what))
+            return true;
+    }
+    return false;
+}
+
+void TestOrigin::dataFromAnotherSite_data()
+{
+    QTest::addColumn<bool>("fromCache");
+    QTest::addColumn<bool>("ownSite");
+    QTest::addColumn<Policy>("policy");
+    QTest::addColumn<bool>("arrives");
+    for (const bool fromCache : {false, true}) {
+        const char *where = fromCache ? "from the cache" : "from the server";
+        QTest::addRow("own site, %s", where) << fromCache << true << Policy::None << true;
+        QTest::addRow("other site, no policy, %s", where)
+            << fromCache << false << Policy::None << false;
+        QTest::addRow("other site, denying, %s", where)
+            << fromCache << false << Policy::Denying << false;
+        QTest::addRow("other site, allowing the movie's host, %s", where)
+            << fromCache << false << Policy::Allowing << true;
+        QTest::addRow("other site, allowing all, %s", where)
+            << fromCache << false << Policy::AllowingAll << true;
+    }
+}
+
+void TestOrigin::dataFromAnotherSite()
+{
+    QFETCH(bool, fromCache);
+    QFETCH(bool, ownSite);
+    QFETCH(Policy, policy);
+    QFETCH(bool, arrives);
+    const QString domain = policy == Policy::Denying    ? QStringLiteral("movies.example.net")
+                           : policy == Policy::Allowing ? QStringLiteral("127.0.0.1")
+                                                        : QStringLiteral("*");
+    if (policy != Policy::None) {
+        QVERIFY(write(m_otherRoot.filePath("crossdomain.xml"),
+                      "<?xml version=\"1.0\"?>\n<cross-domain-policy>\n"
+                      "  <allow-access-from domain=\"" +
+                          domain.toLatin1() + "\"/>\n</cross-domain-policy>\n"));
+    }
+    const QString dataSite = ownSite ? m_server->baseUrl() : m_other->baseUrl();
+    const QByteArray probe =
+        ProbeMovie::loadAndSend(dataSite + "/data.txt", m_server->baseUrl() + "/report?secret=");
+    QVERIFY(write(fromCache ? cachedMovie() : servedMovie(), probe));
+
+    click();
+    const QString report = "/report?secret=" + Secret;
+    if (arrives) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requests().contains(report), 20000);
+    } else {
+        // The refusal is logged once the other site's policy has been read.
+        QTRY_VERIFY_WITH_TIMEOUT(refused(m_other->baseUrl()), 20000);
+        QCOMPARE(m_other->requests(), QStringList{QStringLiteral("/crossdomain.xml")});
+        QVERIFY(!m_server->requests().contains(report));
+    }
+    // Nothing but the policy was asked of the other site before it admitted the movie.
+    if (!ownSite && policy != Policy::None && arrives) {
+        QCOMPARE(m_other->requests().first(), QStringLiteral("/crossdomain.xml"));
+        QCOMPARE(m_other->requests().count(QStringLiteral("/crossdomain.xml")), 1);
+    }
+    // One transfer for an uncached movie: the player's stream and the cache's file at once.
+    const QString path = MovieTable::find(Tile)->RemotePath;
+    QCOMPARE(m_server->requests().count(path), fromCache ? 0 : 1);
+    if (!fromCache)
+        QTRY_VERIFY(QFileInfo(cachedMovie()).isFile());
+}
+
+void TestOrigin::relativeAddressesStayBesideTheMovie_data()
+{
+    QTest::addColumn<bool>("fromCache");
+    QTest::newRow("from the server") << false;
+    QTest::newRow("from the cache") << true;
+}
+
+void TestOrigin::relativeAddressesStayBesideTheMovie()
+{
+    QFETCH(bool, fromCache);
+    const QString movie = fromCache ? cachedMovie() : servedMovie();
+    QVERIFY(write(movie, ProbeMovie::loadAndSend(QStringLiteral("data.txt"),
+                                                 m_server->baseUrl() + "/report?secret=")));
+    QVERIFY(write(QFileInfo(movie).dir().filePath("data.txt"), "secret=beside"));
+    click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->requests().contains("/report?secret=beside"), 20000);
+}
+
+void TestOrigin::redirectLoopCostsAtMostSixRequests()
+{
+    m_server->setFault(MovieServer::Fault::RedirectLoop);
+    BoxWatcher boxes;
+    click();
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, 15000);
+    QCOMPARE(m_server->requests().size(), 6);
+    QVERIFY(!QFileInfo::exists(cachedMovie()));
+}
+
+void TestOrigin::popUps_data()
+{
+    QTest::addColumn<bool>("onClick");
+    QTest::newRow("at start, no user action") << false;
+    QTest::newRow("after a click in the player") << true;
+}
+
+void TestOrigin::popUps()
+{
+    QFETCH(bool, onClick);
+    const QUrl page(m_other->baseUrl() + "/page.html");
+    QVERIFY(write(servedMovie(), onClick ? ProbeMovie::popUpOnClick(page.toString())
+                                         : ProbeMovie::popUpAtStart(page.toString())));
+    auto *player = m_form->findChild<Player *>();
+    QSignalSpy firstFrame(player, &Player::firstFrame);
+    click();
+    QVERIFY(firstFrame.wait(15000));
+    if (onClick) {
+        QWidget *view = player->findChild<QWebEngineView *>()->focusProxy();
+        QVERIFY(view);
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(m_opened, QList<QUrl>{page}, 10000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(refused(page.toString()), 10000);
+        QVERIFY(m_opened.isEmpty());
+    }
+    QVERIFY(m_other->requests().isEmpty()); // the program itself asks nothing of the page
+}
+
+CATALOGUE_TEST_MAIN(TestOrigin)
+#include "tst_origin.moc"
