@@ -66,6 +66,8 @@ void FileDownload::receive()
         return;
     }
     m_written += chunk.size();
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    emit progress(m_written, length.isValid() ? length.toLongLong() : -1);
 }
 
 void FileDownload::complete()
