@@ -79,8 +79,11 @@ void FileDownload::receive()
         return;
     }
     m_written += chunk.size();
-    if (!chunk.isEmpty())
-        emit received(chunk);
+    if (chunk.isEmpty())
+        return;
+    emit received(chunk);
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    emit progress(m_written, length.isValid() ? length.toLongLong() : -1);
 }
 
 void FileDownload::complete()

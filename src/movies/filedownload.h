@@ -36,6 +36,8 @@ signals:
     void received(const QByteArray &bytes);
     // Emitted once; true only when the file now stands at its destination.
     void finished(bool ok);
+    // Bytes written so far, and the size the server announced (-1 when it did not).
+    void progress(qint64 received, qint64 total);
 
 private:
     void get(const QUrl &address);

@@ -3,8 +3,13 @@
 #include "movies/movieentry.h"
 #include "window/exitlink.h"
 
+#include <QHash>
 #include <QWidget>
 
+class CacheWatcher;
+class MovieTile;
+class OfflineKeeper;
+class OfflineProgress;
 class PagePicture;
 class Playback;
 class Player;
@@ -34,6 +39,7 @@ public:
     void ScrollBox1MouseWheel(int wheelDelta);
 
     Playback *playback() const { return m_playback; }
+    OfflineKeeper *offlineKeeper() const { return m_offlineKeeper; }
 
 signals:
     void tileClicked(const MovieEntry &entry);
@@ -49,7 +55,13 @@ private:
     void FormClose();
     void Image2Click();
     void SpeedButton1Click();
+    void leaveMovie();
+    bool keyPressed(QWidget *target, int key);
+    bool ScrollBox1KeyDown(int key);
     void showDownloadError();
+    void showOfflineProgress(int done, int total, qint64 bytes);
+    void showOfflineSummary(int failed);
+    void showCacheFolderMissing();
     void buildStrip();
 
     QString m_executablePath;
@@ -65,4 +77,9 @@ private:
     QFrame *m_panel2 = nullptr;
     Player *m_shockwaveFlash1 = nullptr;
     Playback *m_playback = nullptr;
+    QHash<QString, MovieTile *> m_tiles;
+    CacheWatcher *m_cacheWatcher = nullptr;
+    QToolButton *m_offlineButton = nullptr;
+    OfflineProgress *m_offlineProgress = nullptr;
+    OfflineKeeper *m_offlineKeeper = nullptr;
 };

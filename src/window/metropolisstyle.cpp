@@ -138,11 +138,27 @@ void MetropolisStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
 void MetropolisStyle::drawControl(ControlElement element, const QStyleOption *option,
                                   QPainter *painter, const QWidget *widget) const
 {
-    if (element == CE_PushButtonBevel) {
+    switch (element) {
+    case CE_PushButtonBevel:
         drawPrimitive(PE_PanelButtonCommand, option, painter, widget);
         return;
+    case CE_ProgressBarGroove:
+        painter->fillRect(option->rect, Track);
+        return;
+    case CE_ProgressBarContents: {
+        // Flat, like the scroll bar's slider: the done part in green, left to right.
+        const auto *bar = qstyleoption_cast<const QStyleOptionProgressBar *>(option);
+        if (!bar || bar->maximum <= bar->minimum)
+            return;
+        const qreal done = qreal(bar->progress - bar->minimum) / (bar->maximum - bar->minimum);
+        QRectF filled(option->rect);
+        filled.setWidth(filled.width() * qBound(0.0, done, 1.0));
+        painter->fillRect(filled, Green);
+        return;
     }
-    QProxyStyle::drawControl(element, option, painter, widget);
+    default:
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
 }
 
 void MetropolisStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,

@@ -2,7 +2,8 @@
 
 #include <QProxyStyle>
 
-// The program's own flat green look: scroll bars, panel bevels, tool-button faces and dialogs.
+// The program's own flat green look: scroll bars, progress bars, panel bevels, tool-button faces
+// and dialogs.
 class MetropolisStyle : public QProxyStyle
 {
     Q_OBJECT

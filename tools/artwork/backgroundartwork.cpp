@@ -17,6 +17,9 @@ const QRectF Panel(93, 78, 1007, 684);
 const QRectF Screen(111, 86, 978, 674);
 const QPointF ButtonCentre(1140, 423);
 constexpr qreal ButtonRadius = 28;
+// Under it, the button that keeps every movie offline. Form21 lays a flat button over each.
+const QPointF KeepButtonCentre(1140, 498);
+constexpr qreal KeepButtonRadius = 20;
 
 void drawFrame(QPainter &painter)
 {
@@ -65,18 +68,24 @@ void drawScreen(QPainter &painter)
     painter.drawRect(Screen.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-void drawButton(QPainter &painter)
+// A green ball with a white rim, lit from the upper left, on a soft shadow.
+void drawBall(QPainter &painter, QPointF centre, qreal radius)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 90));
-    painter.drawEllipse(ButtonCentre + QPointF(0, 2), ButtonRadius + 1, ButtonRadius + 1);
+    painter.drawEllipse(centre + QPointF(0, 2), radius + 1, radius + 1);
 
-    QRadialGradient ball(ButtonCentre - QPointF(8, 10), ButtonRadius * 1.6);
+    QRadialGradient ball(centre - QPointF(radius * 2 / 7, radius * 5 / 14), radius * 1.6);
     ball.setColorAt(0, QColor(0x8c, 0xe0, 0x6a));
     ball.setColorAt(1, QColor(0x2f, 0x9a, 0x3c));
     painter.setBrush(ball);
     painter.setPen(QPen(Qt::white, 2.5));
-    painter.drawEllipse(ButtonCentre, ButtonRadius - 1.25, ButtonRadius - 1.25);
+    painter.drawEllipse(centre, radius - 1.25, radius - 1.25);
+}
+
+void drawButton(QPainter &painter)
+{
+    drawBall(painter, ButtonCentre, ButtonRadius);
 
     // A hooked arrow pointing back to the left.
     const qreal x = ButtonCentre.x();
@@ -97,6 +106,27 @@ void drawButton(QPainter &painter)
     painter.drawPath(head);
 }
 
+void drawKeepButton(QPainter &painter)
+{
+    drawBall(painter, KeepButtonCentre, KeepButtonRadius);
+
+    // An arrow down onto a tray: bring every movie to this computer.
+    const qreal x = KeepButtonCentre.x();
+    const qreal y = KeepButtonCentre.y();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(QPointF(x, y - 9), QPointF(x, y + 3));
+    QPainterPath head(QPointF(x - 5.5, y - 2.5));
+    head.lineTo(x, y + 3);
+    head.lineTo(x + 5.5, y - 2.5);
+    painter.drawPath(head);
+    QPainterPath tray(QPointF(x - 8.5, y + 4));
+    tray.lineTo(x - 8.5, y + 8.5);
+    tray.lineTo(x + 8.5, y + 8.5);
+    tray.lineTo(x + 8.5, y + 4);
+    painter.drawPath(tray);
+}
+
 } // namespace
 
 QImage BackgroundArtwork::render()
@@ -109,5 +139,6 @@ QImage BackgroundArtwork::render()
     drawTopStars(painter);
     drawScreen(painter);
     drawButton(painter);
+    drawKeepButton(painter);
     return image;
 }

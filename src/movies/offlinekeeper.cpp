@@ -1,0 +1,106 @@
+#include "movies/offlinekeeper.h"
+
+#include "movies/filedownload.h"
+#include "movies/moviecache.h"
+#include "movies/movietable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+
+OfflineKeeper::OfflineKeeper(const QString &serverBase, const QString &executablePath,
+                             QObject *parent)
+    : QObject(parent)
+    , m_serverBase(serverBase)
+    , m_executablePath(executablePath)
+    , m_network(new QNetworkAccessManager(this))
+    , m_stallTimeoutMs(FileDownload::DefaultStallTimeoutMs)
+{
+}
+
+OfflineKeeper::~OfflineKeeper()
+{
+    // Before the network they use goes, so each removes its partial file itself.
+    cancel();
+}
+
+void OfflineKeeper::start()
+{
+    if (m_running)
+        return;
+    QList<const MovieEntry *> missing;
+    for (const MovieEntry &entry : MovieTable::rows()) {
+        if (!MovieCache::isCached(MovieCache::cachePath(m_executablePath, entry.LocalName)))
+            missing.append(&entry);
+    }
+    // The program never creates the cache folder; without it nothing can be kept.
+    if (!missing.isEmpty()) {
+        const QString first = MovieCache::cachePath(m_executablePath, missing.first()->LocalName);
+        if (!QFileInfo(first).dir().exists()) {
+            emit folderMissing();
+            return;
+        }
+    }
+    m_queue = missing;
+    m_next = 0;
+    m_done = 0;
+    m_failed = 0;
+    m_bytes = 0;
+    m_running = true;
+    emit progress(0, int(m_queue.size()), 0);
+    startMore();
+}
+
+void OfflineKeeper::cancel()
+{
+    m_running = false;
+    m_queue.clear();
+    m_next = 0;
+    qDeleteAll(m_downloads);
+    m_downloads.clear();
+}
+
+void OfflineKeeper::startMore()
+{
+    while (m_running && m_downloads.size() < Parallel && m_next < m_queue.size()) {
+        const MovieEntry *entry = m_queue.at(m_next++);
+        const QString dest = MovieCache::cachePath(m_executablePath, entry->LocalName);
+        // A click may have fetched it meanwhile.
+        if (MovieCache::isCached(dest)) {
+            movieEnded();
+            continue;
+        }
+        auto *download = new FileDownload(m_network, m_serverBase + entry->RemotePath, dest, this);
+        download->setStallTimeout(m_stallTimeoutMs);
+        connect(download, &FileDownload::progress, this,
+                [this, counted = qint64(0)](qint64 received, qint64) mutable {
+                    m_bytes += received - counted;
+                    counted = received;
+                    emit progress(m_done, int(m_queue.size()), m_bytes);
+                });
+        connect(download, &FileDownload::finished, this,
+                [this, download](bool ok) { downloadFinished(download, ok); });
+        m_downloads.append(download);
+        download->start();
+    }
+    if (m_running && m_downloads.isEmpty() && m_next == m_queue.size()) {
+        m_running = false;
+        emit finished(m_failed, int(m_queue.size()));
+    }
+}
+
+void OfflineKeeper::downloadFinished(FileDownload *download, bool ok)
+{
+    m_downloads.removeOne(download);
+    download->deleteLater();
+    if (!ok)
+        ++m_failed;
+    movieEnded();
+    startMore();
+}
+
+void OfflineKeeper::movieEnded()
+{
+    ++m_done;
+    emit progress(m_done, int(m_queue.size()), m_bytes);
+}

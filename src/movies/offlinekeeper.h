@@ -1,0 +1,57 @@
+#pragma once
+
+#include "movies/movieentry.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class FileDownload;
+class QNetworkAccessManager;
+
+// Keeps the whole collection in the cache folder for playing without a network: downloads every
+// movie not in it yet, two at a time, each as a click's download does.
+class OfflineKeeper : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int Parallel = 2;
+
+    // serverBase and executablePath as a click's playback gets them.
+    OfflineKeeper(const QString &serverBase, const QString &executablePath,
+                  QObject *parent = nullptr);
+    ~OfflineKeeper() override;
+
+    // For tests, which cannot wait for the usual stall time-out.
+    void setStallTimeout(int milliseconds) { m_stallTimeoutMs = milliseconds; }
+
+    bool isRunning() const { return m_running; }
+    // Does nothing while running. Without the cache folder nothing starts: folderMissing.
+    void start();
+    // Abandons the running downloads, which leave nothing; the movies already kept stay.
+    void cancel();
+
+signals:
+    void folderMissing();
+    // done of the total movies missing at the start have ended, kept or not; bytes received.
+    void progress(int done, int total, qint64 bytes);
+    // Every missing movie has been tried.
+    void finished(int failed, int total);
+
+private:
+    void startMore();
+    void downloadFinished(FileDownload *download, bool ok);
+    void movieEnded();
+
+    QString m_serverBase;
+    QString m_executablePath;
+    QNetworkAccessManager *m_network;
+    int m_stallTimeoutMs;
+    QList<const MovieEntry *> m_queue;
+    qsizetype m_next = 0;
+    QList<FileDownload *> m_downloads;
+    bool m_running = false;
+    int m_done = 0;
+    int m_failed = 0;
+    qint64 m_bytes = 0;
+};

@@ -1,0 +1,55 @@
+#include "window/offlineprogress.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+
+OfflineProgress::OfflineProgress(QWidget *parent)
+    : QWidget(parent)
+    , m_label(new QLabel(this))
+    , m_bar(new QProgressBar(this))
+    , m_cancel(new QPushButton(this))
+{
+    // Light text on the dark frame.
+    QPalette light = palette();
+    light.setColor(QPalette::WindowText, QColor(0xe8, 0xf2, 0xea));
+    m_label->setPalette(light);
+    QFont font = m_label->font();
+    font.setPixelSize(13);
+    m_label->setFont(font);
+    m_label->setObjectName(QStringLiteral("OfflineLabel"));
+
+    m_bar->setObjectName(QStringLiteral("OfflineBar"));
+    m_bar->setTextVisible(false);
+    m_bar->setFixedSize(220, 10);
+
+    m_cancel->setObjectName(QStringLiteral("OfflineCancel"));
+    m_cancel->setText(QString::fromUtf8("取消")); // "Cancel"
+    m_cancel->setFont(font);
+    m_cancel->setFixedSize(64, 26);
+    // The strip keeps the focus, so the wheel and keys go on moving it.
+    m_cancel->setFocusPolicy(Qt::NoFocus);
+    connect(m_cancel, &QPushButton::clicked, this, &OfflineProgress::cancelClicked);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    // The label takes what the bar and the button leave, so they stay put as its text grows.
+    layout->addWidget(m_label, 1);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_cancel);
+}
+
+void OfflineProgress::setProgress(int done, int total, qint64 bytes)
+{
+    // "Keeping offline: 12 / 150 movies, 3.4 MB received"
+    m_label->setText(QString::fromUtf8("离线保存：%1 / %2 部影片，已下载 %3")
+                         .arg(done)
+                         .arg(total)
+                         .arg(QLocale::system().formattedDataSize(
+                             bytes, 1, QLocale::DataSizeTraditionalFormat)));
+    m_bar->setRange(0, qMax(total, 1));
+    m_bar->setValue(done);
+}
