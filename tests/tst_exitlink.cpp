@@ -1,5 +1,6 @@
 #include "window/exitlink.h"
 
+#include <QMap>
 #include <QSet>
 #include <QTest>
 #include <QUrlQuery>
@@ -48,23 +49,32 @@ void TestExitLink::eachValueOpensItsLink()
                              2796574515, 1491506408, 186438301,  3825428357, 2520360250,
                              1864383010, 559314903,  4198304959, 2893236852, 2237259612,
                              932191505,  276214265,  3266113454, 2610136214, 1305068107};
-    // Indices into the ten addresses: shop, home, A1..A6, B1, B2; -1 opens nothing.
-    const int expected[30] = {-1, 0, 3, 2,  1,  4,  -1, 5,  6,  7,  8,  -1, -1, -1, -1,
-                              9,  0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    const QStringList &links = ExitLink::addresses();
-    QCOMPARE(links.size(), 10);
-    QCOMPARE(QSet<QString>(links.begin(), links.end()).size(), 10);
+    // The link each draw opens, from the draw table; empty for none. searchWords checks what
+    // each search link searches for.
+    const char *expected[30] = {"",   "Shop", "A2", "A1", "Home", "A3", "",     "A4",   "A5", "A6",
+                                "B1", "",     "",   "",   "",     "B2", "Shop", "Shop", "",   "",
+                                "",   "",     "",   "",   "",     "",   "",     "",     "",   ""};
+    QMap<QString, QString> addressOf; // link -> address
     int opening = 0;
     for (int value = 0; value < 30; ++value) {
         quint32 seed = seeds[value];
         QCOMPARE(ExitLink::draw(seed), value);
         const QString address = ExitLink::address(value);
-        QCOMPARE(address, expected[value] < 0 ? QString() : links.at(expected[value]));
-        opening += !address.isEmpty();
+        const QString link = QLatin1String(expected[value]);
+        QCOMPARE(address.isEmpty(), link.isEmpty());
+        if (link.isEmpty())
+            continue;
+        ++opening;
+        // Draws of the same link open the same address.
+        QCOMPARE(addressOf.value(link, address), address);
+        addressOf.insert(link, address);
     }
     QCOMPARE(opening, 12);
-    QCOMPARE(ExitLink::address(1), QStringLiteral("https://shop.example.com"));
-    QCOMPARE(ExitLink::address(4), QStringLiteral("https://www.example.com"));
+    QCOMPARE(addressOf.size(), 10);
+    const QList<QString> addresses = addressOf.values();
+    QCOMPARE(QSet<QString>(addresses.begin(), addresses.end()).size(), 10);
+    QCOMPARE(addressOf.value(QStringLiteral("Shop")), QStringLiteral("https://shop.example.com"));
+    QCOMPARE(addressOf.value(QStringLiteral("Home")), QStringLiteral("https://www.example.com"));
 }
 
 void TestExitLink::seedFallsBackToTickCount()

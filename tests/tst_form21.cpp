@@ -25,6 +25,8 @@ private slots:
     void cleanup();
     void windowShape();
     void stripGeometry();
+    void pagePictures_data();
+    void pagePictures();
     void wheelRunsToTheEndsAndBack();
     void wheelStep_data();
     void wheelStep();
@@ -104,13 +106,37 @@ void TestForm21::stripGeometry()
     QCOMPARE(bar()->singleStep(), 8);
     QCOMPARE(bar()->pageStep(), 1005);
     QVERIFY(!bar()->hasTracking());
-    const char *names[] = {"Image9", "Image8", "Image7", "Image6",  "Image5",
-                           "Image4", "Image3", "Image2", "Image11", "Image10"};
-    for (int page = 1; page <= 10; ++page) {
-        const auto *picture = m_form->findChild<QWidget *>(QLatin1String(names[page - 1]));
-        QVERIFY(picture);
-        QCOMPARE(picture->geometry(), QRect(1 + 576 * (page - 1), 1, 576, 663));
-    }
+}
+
+void TestForm21::pagePictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("left");
+    // Typed from the page strip's table, page 1 to 10 from left to right.
+    // clang-format off
+    QTest::newRow("page 1")  << "Image9"  << 1;
+    QTest::newRow("page 2")  << "Image8"  << 577;
+    QTest::newRow("page 3")  << "Image7"  << 1153;
+    QTest::newRow("page 4")  << "Image6"  << 1729;
+    QTest::newRow("page 5")  << "Image5"  << 2305;
+    QTest::newRow("page 6")  << "Image4"  << 2881;
+    QTest::newRow("page 7")  << "Image3"  << 3457;
+    QTest::newRow("page 8")  << "Image2"  << 4033;
+    QTest::newRow("page 9")  << "Image11" << 4609;
+    QTest::newRow("page 10") << "Image10" << 5185;
+    // clang-format on
+}
+
+void TestForm21::pagePictures()
+{
+    QFETCH(QString, name);
+    QFETCH(int, left);
+    QWidget *strip = scrollBox()->widget();
+    auto *picture = strip->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY(picture);
+    QCOMPARE(picture->geometry(), QRect(left, 1, 576, 663));
+    // Between the first two rows of tiles the strip shows this picture and nothing above it.
+    QCOMPARE(strip->childAt(left + 300, 130), picture);
 }
 
 void TestForm21::wheelRunsToTheEndsAndBack()

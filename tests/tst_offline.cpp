@@ -1,6 +1,7 @@
 // Offline marks on the tiles and keeping the whole demo collection offline, in a real window
 // against the local movie server.
 #include "boxwatcher.h"
+#include "movies/moviecache.h"
 #include "movies/movietable.h"
 #include "movies/offlinekeeper.h"
 #include "movieserver.h"
@@ -106,7 +107,7 @@ void TestOffline::makeWindow()
 {
     m_form = std::make_unique<Form21>(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
                                       ExitLink::Opener());
-    m_form->playback()->setStallTimeout(700);
+    m_form->findChild<Playback *>()->setStallTimeout(700);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -213,10 +214,8 @@ void TestOffline::marksFollowTheCacheFolder()
     QVERIFY(markDifference(folder).isNull());
 
     // A click downloads the movie; back on the strip, its tile has the mark.
-    QSignalSpy ended(m_form->playback(), &Playback::downloadEnded);
     click(button(clicked.Tile));
-    QVERIFY(ended.wait(10000));
-    QVERIFY(ended.first().at(1).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(MovieCache::isCached(cacheFile(clicked)), 10000);
     click(button(QStringLiteral("SpeedButton1")));
     QTRY_VERIFY(markShown(clicked));
 
@@ -244,7 +243,7 @@ void TestOffline::keepingTheCollectionWithFaults()
         {rows.at(120).RemotePath, Fault::TruncatedBody},
     };
     makeWindow();
-    OfflineKeeper *keeper = m_form->offlineKeeper();
+    OfflineKeeper *keeper = m_form->findChild<OfflineKeeper *>();
     keeper->setStallTimeout(700);
 
     // At every request, the movies asked for but not yet ended: never more than two.

@@ -1,5 +1,6 @@
 #include "boxwatcher.h"
 #include "fillermovie.h"
+#include "movies/filedownload.h"
 #include "movies/moviecache.h"
 #include "movies/movietable.h"
 #include "movieserver.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkReply>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -49,10 +51,12 @@ private slots:
 
 private:
     void makeWindow();
+    Playback *playback() const { return m_form->findChild<Playback *>(); }
     QString cacheFile(const QString &tile) const;
     void serve(const QString &tile, const QByteArray &bytes);
     void click(const QString &name);
-    bool waitForDownload();
+    bool clickAndWaitForThePlayer(const QString &tile);
+    bool downloading() const;
     QStringList leftovers() const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -76,7 +80,7 @@ void TestPlayback::init()
 void TestPlayback::makeWindow()
 {
     m_form = std::make_unique<Form21>(m_server->baseUrl(), m_executable, 0u, ExitLink::Opener());
-    m_form->playback()->setStallTimeout(700);
+    playback()->setStallTimeout(700);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -111,10 +115,22 @@ void TestPlayback::click(const QString &name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-bool TestPlayback::waitForDownload()
+// Clicks the tile and waits until the player has shown the movie's first frame or given up on
+// it; by then any fetch of the movie has reached the server.
+bool TestPlayback::clickAndWaitForThePlayer(const QString &tile)
 {
-    QSignalSpy ended(m_form->playback(), &Playback::downloadEnded);
-    return ended.wait(10000) && ended.first().at(1).toBool();
+    auto *player = m_form->findChild<Player *>();
+    QSignalSpy shown(player, &Player::firstFrame);
+    QSignalSpy failed(player, &Player::movieFailed);
+    click(tile);
+    return QTest::qWaitFor([&] { return !shown.isEmpty() || !failed.isEmpty(); }, 20000);
+}
+
+// A download lives from the click until it has ended and reported; once none is left, none can
+// report again.
+bool TestPlayback::downloading() const
+{
+    return !m_form->findChildren<FileDownload *>().isEmpty();
 }
 
 QStringList TestPlayback::leftovers() const
@@ -143,17 +159,15 @@ void TestPlayback::cacheHitTouchesNoNetwork()
     if (!serverUp)
         m_server.reset();
     BoxWatcher boxes;
-    QSignalSpy downloads(m_form->playback(), &Playback::downloadEnded);
 
-    click(QStringLiteral("SpeedButton100"));
+    QVERIFY(clickAndWaitForThePlayer(QStringLiteral("SpeedButton100")));
     auto *player = m_form->findChild<Player *>(QStringLiteral("ShockwaveFlash1"));
     QVERIFY(player->isVisible());
     QCOMPARE(player->geometry(), QRect(1, 1, 1005, 682));
     QCOMPARE(player->source(), QUrl::fromLocalFile(file.fileName()));
-    QCOMPARE(m_form->playback()->DestFile(), file.fileName());
-    QCOMPARE(m_form->playback()->SourceFile(), base + "/20101125//999/052.swf");
-    QTest::qWait(300);
-    QVERIFY(downloads.isEmpty());
+    QCOMPARE(playback()->DestFile(), file.fileName());
+    QCOMPARE(playback()->SourceFile(), base + "/20101125//999/052.swf");
+    QVERIFY(!downloading());
     QVERIFY(boxes.texts.isEmpty());
     if (m_server)
         QCOMPARE(m_server->requests(), QStringList());
@@ -170,22 +184,22 @@ void TestPlayback::remotePlayFillsTheCache()
     auto *player = m_form->findChild<Player *>(QStringLiteral("ShockwaveFlash1"));
     QVERIFY(player->isVisible());
     QCOMPARE(player->source(), QUrl(m_server->baseUrl() + "/20101125//999/052.swf"));
-    QVERIFY(waitForDownload());
+    // The file stands in the cache only once all of it has arrived.
     QFile cached(cacheFile(QStringLiteral("SpeedButton100")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cached.fileName()).isFile(), 10000);
     QVERIFY(cached.open(QIODevice::ReadOnly));
     QCOMPARE(cached.readAll(), movie);
-    // The double slash reaches the server as it stands.
-    QVERIFY(m_server->requests().contains(QStringLiteral("/20101125//999/052.swf")));
     QCOMPARE(leftovers(), QStringList{QStringLiteral("052.swf")});
+    // The player's stream and the download, the double slash reaching the server as it stands.
+    QTRY_COMPARE(m_server->requests(), QStringList(2, QStringLiteral("/20101125//999/052.swf")));
 
     // Back to the strip, and the same tile again: now it plays from the cache.
     click(QStringLiteral("SpeedButton1"));
     QVERIFY(!player->isVisible());
-    QTest::qWait(300);
     m_server->clearLog();
-    click(QStringLiteral("SpeedButton100"));
+    QVERIFY(clickAndWaitForThePlayer(QStringLiteral("SpeedButton100")));
     QCOMPARE(player->source(), QUrl::fromLocalFile(cached.fileName()));
-    QTest::qWait(300);
+    QVERIFY(!downloading());
     QCOMPARE(m_server->requests(), QStringList());
     QVERIFY(boxes.texts.isEmpty());
 }
@@ -215,10 +229,9 @@ void TestPlayback::cacheNamesOfSpecialRows()
         .open(QIODevice::WriteOnly);
 
     click(tile);
-    QVERIFY(waitForDownload());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m_folder->filePath("cygs/" + cacheName)).isFile(), 10000);
     QVERIFY(m_server->requests().contains(remotePath));
-    QVERIFY(QFileInfo(m_folder->filePath("cygs/" + cacheName)).isFile());
-    QCOMPARE(m_form->playback()->DestFile(), m_folder->filePath("cygs/" + cacheName));
+    QCOMPARE(playback()->DestFile(), m_folder->filePath("cygs/" + cacheName));
 }
 
 void TestPlayback::folderAtTheCachePathTakesTheRemoteBranch()
@@ -230,8 +243,7 @@ void TestPlayback::folderAtTheCachePathTakesTheRemoteBranch()
     QCOMPARE(m_form->findChild<Player *>()->source(),
              QUrl(m_server->baseUrl() + "/20101125//999/052.swf"));
     // The download cannot put its file where the folder is, and says so.
-    QVERIFY(!waitForDownload());
-    QTRY_COMPARE(boxes.texts, QStringList{DownloadError});
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{DownloadError}, 10000);
     QVERIFY(QFileInfo(cacheFile(QStringLiteral("SpeedButton100"))).isDir());
 }
 
@@ -259,10 +271,9 @@ void TestPlayback::failedDownload()
 
     click(QStringLiteral("SpeedButton100"));
     QVERIFY(m_form->findChild<Player *>()->isVisible());
-    QVERIFY(!waitForDownload());
-    QTRY_COMPARE(boxes.texts, QStringList{DownloadError});
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{DownloadError}, 10000);
     QCOMPARE(boxes.buttons.first(), QList<QMessageBox::StandardButton>{QMessageBox::Ok});
-    QTest::qWait(200);
+    QTRY_VERIFY(!downloading());
     QCOMPARE(boxes.texts.size(), 1);
     QCOMPARE(leftovers(), QStringList());
     QVERIFY(m_form->findChild<Player *>()->isVisible()); // the player stays until left
@@ -274,8 +285,9 @@ void TestPlayback::missingCacheFolderIsNotCreated()
     serve(QStringLiteral("SpeedButton100"), "FWS movie");
     BoxWatcher boxes;
     click(QStringLiteral("SpeedButton100"));
-    QVERIFY(!waitForDownload());
-    QTRY_COMPARE(boxes.texts.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{DownloadError}, 10000);
+    QTRY_VERIFY(!downloading());
+    QCOMPARE(boxes.texts.size(), 1);
     QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("cygs"))));
 }
 
@@ -286,13 +298,13 @@ void TestPlayback::refusedAddressShowsTheMessageAndDownloadsNothing()
                                       ExitLink::Opener());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QSignalSpy downloads(m_form->playback(), &Playback::downloadEnded);
     BoxWatcher boxes;
     click(QStringLiteral("SpeedButton100"));
     QTRY_COMPARE(boxes.texts, QStringList{DownloadError});
-    QTest::qWait(200);
+    // A download starts within the click or not at all; with none, nothing else can report.
+    QVERIFY(!downloading());
     QCOMPARE(boxes.texts.size(), 1);
-    QVERIFY(downloads.isEmpty());
+    QVERIFY(m_form->findChild<Player *>()->source().isEmpty());
     QCOMPARE(leftovers(), QStringList());
 }
 
@@ -302,16 +314,16 @@ void TestPlayback::frameButton()
     auto *player = m_form->findChild<Player *>();
     click(QStringLiteral("SpeedButton141"));
     QVERIFY(player->isVisible());
-    const QString source = m_form->playback()->SourceFile();
-    const QString dest = m_form->playback()->DestFile();
+    const QString source = playback()->SourceFile();
+    const QString dest = playback()->DestFile();
 
     // With a movie showing: back to the strip, the movie dropped, the window still open.
     click(QStringLiteral("SpeedButton1"));
     QVERIFY(!player->isVisible());
     QVERIFY(m_form->isVisible());
     QVERIFY(player->source().isEmpty());
-    QCOMPARE(m_form->playback()->SourceFile(), source);
-    QCOMPARE(m_form->playback()->DestFile(), dest);
+    QCOMPARE(playback()->SourceFile(), source);
+    QCOMPARE(playback()->DestFile(), dest);
 
     // With none: the window closes.
     click(QStringLiteral("SpeedButton1"));
@@ -335,12 +347,15 @@ void TestPlayback::closingDuringADownload()
     BoxWatcher boxes;
     click(QStringLiteral("SpeedButton100"));
     QTRY_COMPARE(m_server->requests().size(), 1); // one transfer feeds the player and the cache
-    QTest::qWait(300);
+    // Part of the movie has reached the download when the window closes.
+    auto *transfer = playback()->findChild<QNetworkReply *>();
+    QVERIFY(transfer);
+    QSignalSpy arriving(transfer, &QNetworkReply::readyRead);
+    QVERIFY(arriving.wait(10000));
     QTimer::singleShot(0, m_form.get(), &QWidget::close);
     QCOMPARE(QApplication::exec(), 0);
     m_form.reset();
-    QTest::qWait(200);
-    QCOMPARE(leftovers(), QStringList());
+    QTRY_COMPARE(leftovers(), QStringList());
     QVERIFY(boxes.texts.isEmpty());
 }
 

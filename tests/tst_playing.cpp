@@ -6,7 +6,6 @@
 #include "player/player.h"
 #include "testmain.h"
 #include "window/form21.h"
-#include "window/playback.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,12 +92,7 @@ bool TestPlaying::playUntil(const QString &tile, QPoint point, QColor colour)
     click(m_form->findChild<QToolButton *>(tile));
     if (!firstFrame.wait(15000))
         return false;
-    for (int tries = 0; tries < 50; ++tries) {
-        if (near(grabPlayer().pixelColor(point), colour))
-            return true;
-        QTest::qWait(100);
-    }
-    return false;
+    return QTest::qWaitFor([&] { return near(grabPlayer().pixelColor(point), colour); }, 5000);
 }
 
 void TestPlaying::showAllKeepsTheStageInProportion_data()
@@ -150,15 +144,14 @@ void TestPlaying::everyTilePlaysItsOwnMovie()
     const QList<MovieEntry> &rows = MovieTable::rows();
     for (int index = 0; index < rows.size(); ++index) {
         const MovieEntry &entry = rows.at(index);
-        QSignalSpy downloaded(m_form->playback(), &Playback::downloadEnded);
         // A corner of the stage shows the movie's own background colour.
         const QColor colour = MovieColour::of(index);
         QVERIFY2(playUntil(entry.Tile, QPoint(60, 20), colour),
                  qPrintable(entry.Tile + ": " + grabPlayer().pixelColor(60, 20).name() +
                             " instead of " + colour.name()));
-        QVERIFY(!downloaded.isEmpty() || downloaded.wait(10000));
-        QVERIFY(downloaded.first().at(1).toBool());
-        QVERIFY(QFileInfo(m_form->playback()->DestFile()).isFile());
+        // The download puts the whole file in place under the table's local name.
+        const QString cached = m_folder->filePath("cygs/" + entry.LocalName.mid(5));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cached).isFile(), 10000);
         QTest::mouseClick(frameButton, Qt::LeftButton);
         QVERIFY(!player->isVisible());
     }

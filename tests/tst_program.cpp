@@ -1,10 +1,13 @@
 // The program as a user starts it: its own process, a real window, real mouse clicks.
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 class TestProgram : public QObject
 {
@@ -14,6 +17,7 @@ private slots:
 
 private:
     static QString xdotool(const QStringList &arguments);
+    static QList<qint64> childrenOf(qint64 parent);
 };
 
 QString TestProgram::xdotool(const QStringList &arguments)
@@ -22,6 +26,25 @@ QString TestProgram::xdotool(const QStringList &arguments)
     tool.start(QStringLiteral("xdotool"), arguments);
     tool.waitForFinished(10000);
     return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+QList<qint64> TestProgram::childrenOf(qint64 parent)
+{
+    QList<qint64> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isProcess = false;
+        const qint64 pid = entry.toLongLong(&isProcess);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!isProcess || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...", where the name may hold spaces and parentheses.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
+            children << pid;
+    }
+    return children;
 }
 
 void TestProgram::frameButtonEndsTheProgramWithExitCodeZero()
@@ -46,8 +69,19 @@ void TestProgram::frameButtonEndsTheProgramWithExitCodeZero()
     program.start(QStringLiteral(CATALOGUE_PROGRAM));
     QVERIFY(program.waitForStarted());
 
-    // The window may be made anew while the engine starts, so it is looked up after that.
-    QTest::qWait(3000);
+    // The window is made anew for the web engine when the engine starts, right after the first
+    // paint, and a click then could be lost; so it is looked up once the engine has loaded its
+    // page, which comes after that: the page gets a process of its own, forked by one of the
+    // engine's helper processes.
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     const QList<qint64> helpers = childrenOf(program.processId());
+                     return std::any_of(helpers.begin(), helpers.end(), [](qint64 helper) {
+                         return !childrenOf(helper).isEmpty();
+                     });
+                 },
+                 30000),
+             qPrintable(QString::fromLocal8Bit(program.readAll().right(2000))));
     QRegularExpressionMatch position;
     QVERIFY2(QTest::qWaitFor(
                  [&] {

@@ -25,6 +25,9 @@ namespace
 // the first period a little before it shows the empty stage, about half a period here, so frame
 // N is halfway through showing N periods after the empty stage.
 constexpr int FramePeriod = 500;
+// How long a frame's picture may take to settle: bitmaps, for one, decode after the frame that
+// shows them, and until then their place is empty.
+constexpr int SettleTimeoutMs = 10000;
 
 // test.toml flattened to "section.key" -> value, quotes around section names dropped.
 QMap<QString, QString> readSettings(const QString &path)
@@ -54,9 +57,46 @@ QJsonArray readInput(const QString &path)
     return QJsonDocument::fromJson(file.readAll()).array();
 }
 
+// Frames are timed by the engine's clock, so reaching one is waiting for that clock.
 void waitUntil(const QElapsedTimer &clock, qint64 when)
 {
-    QTest::qWait(int(qMax<qint64>(0, when - clock.elapsed())));
+    // Cannot time out: the time-out lies past the moment waited for.
+    static_cast<void>(QTest::qWaitFor([&] { return clock.elapsed() >= when; },
+                                      int(when - clock.elapsed()) + 1000));
+}
+
+struct Difference {
+    int outliers = 0; // pixel channels over the tolerance
+    int largest = 0;  // the largest difference in any channel
+};
+
+// Compares the pictures channel by channel; `diff`, if given, shows the pixels with a channel
+// over the tolerance in red on a dimmed copy of the reference.
+Difference compare(const QImage &shot, const QImage &expected, int tolerance,
+                   QImage *diff = nullptr)
+{
+    Difference result;
+    if (diff)
+        *diff = QImage(expected.size(), QImage::Format_RGB32);
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb a = shot.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            const int channels[] = {qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)),
+                                    qAbs(qBlue(a) - qBlue(b))};
+            int over = 0;
+            for (int channel : channels) {
+                result.largest = qMax(result.largest, channel);
+                over += channel > tolerance;
+            }
+            result.outliers += over;
+            if (diff) {
+                const int grey = qGray(b) / 3;
+                diff->setPixel(x, y, over ? qRgb(255, 0, 0) : qRgb(grey, grey, grey));
+            }
+        }
+    }
+    return result;
 }
 
 // Plays input.json's mouse events into the stage. Those before the Nth "Wait" belong to frame
@@ -196,35 +236,28 @@ void TestRealMovies::matchesTheReference()
     clock.start();
     replay(m_player->windowHandle(), readInput(QFileInfo(movie).dir().filePath("input.json")),
            frame, clock);
+    // Not before the frame shows; from then on until the picture has settled.
     waitUntil(clock, frame * FramePeriod);
-    const QImage shot = grabStage();
+    QImage shot;
+    qint64 shotAt = 0;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            shot = grabStage();
+            shotAt = clock.elapsed();
+            return compare(shot, expected, tolerance).outliers <= maxOutliers;
+        },
+        SettleTimeoutMs);
 
-    // Pixels with a channel over the tolerance show red on a dimmed copy of the reference.
-    QImage diff(expected.size(), QImage::Format_RGB32);
-    int outliers = 0;
-    int largest = 0;
-    for (int y = 0; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
-            const QRgb a = shot.pixel(x, y);
-            const QRgb b = expected.pixel(x, y);
-            const int channels[] = {qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)),
-                                    qAbs(qBlue(a) - qBlue(b))};
-            int over = 0;
-            for (int channel : channels) {
-                largest = qMax(largest, channel);
-                over += channel > tolerance;
-            }
-            outliers += over;
-            const int grey = qGray(b) / 3;
-            diff.setPixel(x, y, over ? qRgb(255, 0, 0) : qRgb(grey, grey, grey));
-        }
-    }
+    QImage diff;
+    const Difference difference = compare(shot, expected, tolerance, &diff);
     const QString name = QString::fromLatin1(QTest::currentDataTag()).replace('/', '-');
     shot.save(m_output.filePath(name + ".png"));
     diff.save(m_output.filePath(name + ".diff.png"));
-    qInfo("largest difference %d, %d outliers (%d allowed over %d), reference at %s quality",
-          largest, outliers, maxOutliers, tolerance, qPrintable(quality));
-    QVERIFY2(outliers <= maxOutliers, qPrintable("see " + m_output.filePath(name + ".diff.png")));
+    qInfo("largest difference %d, %d outliers (%d allowed over %d), %lld ms after the frame's "
+          "time, reference at %s quality",
+          difference.largest, difference.outliers, maxOutliers, tolerance,
+          static_cast<long long>(shotAt - frame * FramePeriod), qPrintable(quality));
+    QVERIFY2(settled, qPrintable("see " + m_output.filePath(name + ".diff.png")));
 }
 
 CATALOGUE_TEST_MAIN(TestRealMovies)

@@ -44,7 +44,7 @@ void TestWindowOutline::membership()
 {
     QFETCH(QPoint, point);
     QFETCH(bool, inside);
-    QCOMPARE(WindowOutline::contains(point), inside);
+    QCOMPARE(WindowOutline::region().contains(point), inside);
 }
 
 QTEST_APPLESS_MAIN(TestWindowOutline)

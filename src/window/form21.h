@@ -29,17 +29,11 @@ public:
     Form21(const QString &serverBase, const QString &executablePath, quint32 seed,
            ExitLink::Opener opener, QWidget *parent = nullptr);
 
-    // The exit-link draw made when the window was created, 0..29.
-    int sjs() const { return m_sjs; }
-
     // Where the window goes: centred on the primary screen's work area, kept on the desktop.
     static QPoint screenCentre(const QRect &workArea, const QRect &desktop);
 
     // One wheel step: 10 pixels, toward the strip's right end for a turn toward the user.
     void ScrollBox1MouseWheel(int wheelDelta);
-
-    Playback *playback() const { return m_playback; }
-    OfflineKeeper *offlineKeeper() const { return m_offlineKeeper; }
 
 signals:
     void tileClicked(const MovieEntry &entry);

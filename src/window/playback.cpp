@@ -55,7 +55,6 @@ void Playback::PlayMovie(const MovieEntry &entry)
 void Playback::downloadFinished(FileDownload *download, bool ok)
 {
     download->deleteLater();
-    emit downloadEnded(download->destFile(), ok);
     if (!ok)
         emit downloadFailed();
 }

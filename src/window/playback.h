@@ -32,8 +32,6 @@ public:
 signals:
     // The movie could not be fetched: the player refused its address or the download failed.
     void downloadFailed();
-    // A download started by a click has ended; tests and benchmarks wait for this.
-    void downloadEnded(const QString &destFile, bool ok);
 
 private:
     void downloadFinished(FileDownload *download, bool ok);

@@ -5,17 +5,18 @@
 #include <QApplication>
 #include <QMessageBox>
 
-QStringList StyleCatalogue::names()
+namespace
 {
-    return {MetropolisStyle::styleName()};
-}
 
-QStyle *StyleCatalogue::create(const QString &name)
+// A new style of that name, letter case ignored; nullptr when none is compiled in.
+QStyle *create(const QString &name)
 {
     if (name.compare(MetropolisStyle::styleName(), Qt::CaseInsensitive) == 0)
         return new MetropolisStyle;
     return nullptr;
 }
+
+} // namespace
 
 bool StyleCatalogue::trySetStyle(const QString &name)
 {

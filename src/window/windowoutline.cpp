@@ -42,8 +42,3 @@ QRegion WindowOutline::region()
     }();
     return outline;
 }
-
-bool WindowOutline::contains(const QPoint &point)
-{
-    return region().contains(point);
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPoint>
 #include <QRegion>
 
 // The window's visible shape: a rectangle from (5, 4) to (1194, 844) whose corners are cut by
@@ -9,5 +8,4 @@ class WindowOutline
 {
 public:
     static QRegion region();
-    static bool contains(const QPoint &point);
 };
