@@ -1,3 +1,4 @@
+#include "boxmovie.h"
 #include "boxwatcher.h"
 #include "fillermovie.h"
 #include "movies/filedownload.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkReply>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -46,6 +48,7 @@ private slots:
     void frameButton();
     void frameButtonWhileTheEngineWarmsUp();
     void closingDuringADownload();
+    void secondTileDuringADownload();
     void cachePath_data();
     void cachePath();
 
@@ -190,8 +193,9 @@ void TestPlayback::remotePlayFillsTheCache()
     QVERIFY(cached.open(QIODevice::ReadOnly));
     QCOMPARE(cached.readAll(), movie);
     QCOMPARE(leftovers(), QStringList{QStringLiteral("052.swf")});
-    // The player's stream and the download, the double slash reaching the server as it stands.
-    QTRY_COMPARE(m_server->requests(), QStringList(2, QStringLiteral("/20101125//999/052.swf")));
+    // One transfer feeds the player and the cache, the double slash reaching the server as it
+    // stands.
+    QCOMPARE(m_server->requests(), QStringList{QStringLiteral("/20101125//999/052.swf")});
 
     // Back to the strip, and the same tile again: now it plays from the cache.
     click(QStringLiteral("SpeedButton1"));
@@ -356,6 +360,46 @@ void TestPlayback::closingDuringADownload()
     QCOMPARE(QApplication::exec(), 0);
     m_form.reset();
     QTRY_COMPARE(leftovers(), QStringList());
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+void TestPlayback::secondTileDuringADownload()
+{
+    const QByteArray first = fillerMovie(1024 * 1024);
+    const QByteArray second = boxMovie(Qt::darkBlue, Qt::white);
+    serve(QStringLiteral("SpeedButton100"), first);
+    serve(QStringLiteral("SpeedButton101"), second);
+    m_server->setFault(Fault::Slow);
+    BoxWatcher boxes;
+    auto *player = m_form->findChild<Player *>();
+    QSignalSpy failed(player, &Player::movieFailed);
+
+    click(QStringLiteral("SpeedButton100"));
+    QTRY_COMPARE(m_server->requests().size(), 1);
+    click(QStringLiteral("SpeedButton1")); // back to the strip while the first still downloads
+    QVERIFY(downloading());
+    // The second movie plays its own bytes, none of the first's: its colour shows.
+    QVERIFY(clickAndWaitForThePlayer(QStringLiteral("SpeedButton101")));
+    QVERIFY(failed.isEmpty());
+    const auto stageColour = [player] {
+        const QPoint at = player->mapToGlobal(QPoint(20, player->height() / 2));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, at.x(), at.y(), 1, 1)
+            .toImage()
+            .pixelColor(0, 0);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(stageColour(), QColor(Qt::darkBlue), 10000);
+    QCOMPARE(player->source(),
+             QUrl(m_server->baseUrl() + MovieTable::find("SpeedButton101")->RemotePath));
+    // Both downloads finish, each into its own file.
+    QTRY_VERIFY_WITH_TIMEOUT(!downloading(), 20000);
+    for (const auto &[tile, movie] : {std::pair{QStringLiteral("SpeedButton100"), first},
+                                      std::pair{QStringLiteral("SpeedButton101"), second}}) {
+        QFile cached(cacheFile(tile));
+        QVERIFY(cached.open(QIODevice::ReadOnly));
+        QCOMPARE(cached.readAll(), movie);
+    }
+    QCOMPARE(m_server->requests().size(), 2);
     QVERIFY(boxes.texts.isEmpty());
 }
 
