@@ -21,13 +21,18 @@
 namespace
 {
 
-// The engine's frames come this far apart here, whatever a movie asks for. It starts counting
-// the first period a little before it shows the empty stage, about half a period here, so frame
-// N is halfway through showing N periods after the empty stage.
+// The engine's frames come this far apart here, whatever a movie asks for. The player shows the
+// first frame at once, so frame N shows from N - 1 periods after the stage first shows until N.
 constexpr int FramePeriod = 500;
 // How long a frame's picture may take to settle: bitmaps, for one, decode after the frame that
 // shows them, and until then their place is empty.
 constexpr int SettleTimeoutMs = 10000;
+
+// Halfway through frame N's time on screen, counted from when the stage first shows.
+qint64 middleOf(int frame)
+{
+    return qint64(frame) * FramePeriod - FramePeriod / 2;
+}
 
 // test.toml flattened to "section.key" -> value, quotes around section names dropped.
 QMap<QString, QString> readSettings(const QString &path)
@@ -114,7 +119,7 @@ void replay(QWindow *window, const QJsonArray &events, int frames, const QElapse
         const QString type = event.value(QLatin1String("type")).toString();
         if (type == QLatin1String("Wait") && ++frame > frames)
             return;
-        waitUntil(clock, (frame - 1) * FramePeriod);
+        waitUntil(clock, middleOf(frame - 1));
         const QJsonArray position = event.value(QLatin1String("pos")).toArray();
         const QPoint point =
             QPointF(position.at(0).toDouble(), position.at(1).toDouble()).toPoint();
@@ -223,21 +228,22 @@ void TestRealMovies::matchesTheReference()
     // Frames are timed from the moment the empty stage shows: the page is black until then.
     QImage black(expected.size(), QImage::Format_RGB32);
     black.fill(Qt::black);
-    m_player->stop();
-    QTRY_COMPARE(grabStage(), black);
     // Each reference was drawn at a render quality of its own, which decides the edges'
-    // anti-aliasing; the player otherwise plays at high quality.
+    // anti-aliasing; the player otherwise plays at high quality. Set before the player drops its
+    // movie, since the instance the next movie gets is built then.
     m_player->findChild<QWebEngineView *>()->page()->runJavaScript(
         QStringLiteral("RufflePlayer.config.quality = '%1'")
             .arg(quality.isEmpty() ? QStringLiteral("high") : quality));
+    m_player->stop();
+    QTRY_COMPARE(grabStage(), black);
     m_player->playFile(movie);
     QTRY_VERIFY_WITH_TIMEOUT(grabStage() != black, 15000);
     QElapsedTimer clock;
     clock.start();
     replay(m_player->windowHandle(), readInput(QFileInfo(movie).dir().filePath("input.json")),
            frame, clock);
-    // Not before the frame shows; from then on until the picture has settled.
-    waitUntil(clock, frame * FramePeriod);
+    // Not before the middle of the frame's time; from then on until the picture has settled.
+    waitUntil(clock, middleOf(frame));
     QImage shot;
     qint64 shotAt = 0;
     const bool settled = QTest::qWaitFor(
@@ -256,7 +262,7 @@ void TestRealMovies::matchesTheReference()
     qInfo("largest difference %d, %d outliers (%d allowed over %d), %lld ms after the frame's "
           "time, reference at %s quality",
           difference.largest, difference.outliers, maxOutliers, tolerance,
-          static_cast<long long>(shotAt - frame * FramePeriod), qPrintable(quality));
+          static_cast<long long>(shotAt - middleOf(frame)), qPrintable(quality));
     QVERIFY2(settled, qPrintable("see " + m_output.filePath(name + ".diff.png")));
 }
 

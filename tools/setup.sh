@@ -7,7 +7,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Debian 12's own versions: Qt 6.4, CMake 3.25.
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-webengine-dev libgl-dev zlib1g-dev
+    qt6-base-dev qt6-base-private-dev qt6-webengine-dev libgl-dev zlib1g-dev
     xvfb xauth x11-utils xdotool imagemagick
     fonts-wqy-zenhei curl clang-format
 )
@@ -33,10 +33,16 @@ if [ ${#missing[@]} -gt 0 ]; then
         "${missing[@]}"
 fi
 
-# The movie engine, at the version and checksum in package-lock.json.
-if [ ! -f "$root/node_modules/@ruffle-rs/ruffle/ruffle.js" ] \
-    || [ "$root/package-lock.json" -nt "$root/node_modules/.package-lock.json" ]; then
-    (cd "$root" && npm ci --no-audit --no-fund)
+# The movie engine, at the version and checksum in package-lock.json, with our patch on it
+# (patches/, applied by npm's postinstall step, which fails the install when it no longer
+# applies): installed again when either changes. The stamp is ours, written only once the
+# install and the patch have both succeeded: npm's own .package-lock.json is written even when
+# the patch then fails.
+stamp="$root/node_modules/.catalogue-installed"
+if [ ! -f "$stamp" ] || [ "$root/package-lock.json" -nt "$stamp" ] \
+    || [ "$root/package.json" -nt "$stamp" ] \
+    || [ -n "$(find "$root/patches" -newer "$stamp" 2>/dev/null)" ]; then
+    (cd "$root" && npm ci --no-audit --no-fund && touch "$stamp")
 fi
 
 # Warnings are errors here, with the toolchain pinned above.

@@ -12,12 +12,15 @@ inline constexpr QLatin1String Prefix("@@player:");
 
 // From the page.
 inline constexpr QLatin1String Ready("ready");           // the warm-up has drawn its frame
+inline constexpr QLatin1String Prepared("prepared");     // the next movie's instance is built
 inline constexpr QLatin1String FirstFrame("firstframe"); // the movie's first frame is shown
 inline constexpr QLatin1String Error("error");           // the movie failed; detail says why
 
 // Into the page.
-inline constexpr QLatin1String Load("playerLoad"); // (url)
+inline constexpr QLatin1String Load("playerLoad");           // (url)
+inline constexpr QLatin1String LoadBytes("playerLoadBytes"); // (base64 bytes, url)
 inline constexpr QLatin1String Stop("playerStop");
+inline constexpr QLatin1String Prepare("playerPrepare");
 inline constexpr QLatin1String WarmUp("playerWarmUp");
 
 } // namespace PageMessage

@@ -8,7 +8,9 @@
 #include "player/webaddress.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +19,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWindow>
+#include <qpa/qplatformbackingstore.h>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -25,10 +29,9 @@
 namespace
 {
 
-QString scriptCall(QLatin1String function, const QString &argument)
+QString scriptCall(QLatin1String function, const QJsonArray &arguments = {})
 {
-    const QByteArray json =
-        QJsonDocument(QJsonArray{argument}).toJson(QJsonDocument::Compact); // ["..."]
+    const QByteArray json = QJsonDocument(arguments).toJson(QJsonDocument::Compact); // [...]
     return function + QLatin1Char('(') + QString::fromUtf8(json.mid(1, json.size() - 2)) +
            QLatin1Char(')');
 }
@@ -64,6 +67,16 @@ Player::Player(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::black));
+#ifdef Q_OS_LINUX
+    // The web view is composed into its window through OpenGL. Qt 6.4 destroys and makes again
+    // (a visible blink) a window made without an OpenGL surface when the view arrives; so the
+    // window is made with one, and drawn as usual until the engine starts.
+    QWidget *top = window();
+    if (!top->testAttribute(Qt::WA_WState_Created)) {
+        top->setAttribute(Qt::WA_NativeWindow); // its QWindow exists from now, not yet made
+        top->windowHandle()->setSurfaceType(QSurface::OpenGLSurface);
+    }
+#endif
 }
 
 Player::~Player()
@@ -103,6 +116,14 @@ void Player::startEngine()
         runPending();
     });
 
+#ifdef Q_OS_LINUX
+    // Qt sets a window's OpenGL composition up only when it makes the window, and this one was
+    // made before the view needed it (see the constructor): so it is set up here, not costing
+    // the launch anything.
+    if (QBackingStore *store = window()->backingStore(); store && !store->handle()->rhi())
+        store->handle()->setRhiConfig(
+            QPlatformBackingStoreRhiConfig(QPlatformBackingStoreRhiConfig::OpenGL));
+#endif
     m_view = new QWebEngineView(this);
     m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::NoContextMenu); // the engine has its own menu
@@ -116,7 +137,10 @@ void Player::warmUp()
 {
     if (m_profile)
         return;
-    m_pendingScript = PageMessage::WarmUp + QLatin1String("()");
+    m_pendingScript = scriptCall(PageMessage::WarmUp);
+    // The instance built ahead is built at the size movies play at.
+    if (parentWidget())
+        setGeometry(parentWidget()->contentsRect());
     startEngine();
     if (!isVisible()) {
         // A hidden page draws nothing, and the engine's first draw is much of what a first
@@ -143,9 +167,18 @@ void Player::playFile(const QString &path, const QUrl &origin)
         stop();
         return;
     }
+    // The bytes go along with the call: a fetch through the page's scheme costs more than the
+    // movie's first frame.
+    QFile movie(file.absoluteFilePath());
+    if (!movie.open(QIODevice::ReadOnly)) {
+        stop();
+        return;
+    }
     startEngine();
     m_scheme->setMovie(origin, file.absolutePath());
-    load(QUrl::fromLocalFile(file.absoluteFilePath()));
+    m_source = QUrl::fromLocalFile(file.absoluteFilePath());
+    run(scriptCall(PageMessage::LoadBytes,
+                   {QString::fromLatin1(movie.readAll().toBase64()), m_source.toString()}));
 }
 
 bool Player::playFed(const QUrl &address)
@@ -156,7 +189,8 @@ bool Player::playFed(const QUrl &address)
     m_scheme->setMovie(address, QString());
     m_feed = new StreamDevice;
     m_scheme->expect(address, m_feed);
-    load(address);
+    m_source = address;
+    run(scriptCall(PageMessage::Load, {address.toString(QUrl::FullyEncoded)}));
     return true;
 }
 
@@ -173,12 +207,6 @@ void Player::endFeed()
     m_feed = nullptr;
 }
 
-void Player::load(const QUrl &movie)
-{
-    m_source = movie;
-    run(scriptCall(PageMessage::Load, movie.toString(QUrl::FullyEncoded)));
-}
-
 void Player::stop()
 {
     m_source.clear();
@@ -186,7 +214,8 @@ void Player::stop()
     if (!m_scheme)
         return; // the engine never ran: there is no movie to drop
     m_scheme->setMovie(QUrl(), QString());
-    run(PageMessage::Stop + QLatin1String("()"));
+    // With no movie playing, the next movie's instance is built ahead.
+    run(scriptCall(PageMessage::Stop) + QLatin1Char(';') + scriptCall(PageMessage::Prepare));
 }
 
 bool Player::eventFilter(QObject *watched, QEvent *event)
@@ -234,6 +263,8 @@ void Player::scriptMessage(const QString &what, const QString &detail)
         if (m_warming)
             setVisible(false);
         emit engineReady();
+    } else if (what == PageMessage::Prepared) {
+        emit prepared();
     } else if (what == PageMessage::FirstFrame) {
         emit firstFrame();
     } else if (what == PageMessage::Error) {

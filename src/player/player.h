@@ -52,6 +52,8 @@ public:
 
 signals:
     void engineReady();
+    // The next movie's engine instance is built: a movie now starts at once.
+    void prepared();
     // The current movie's first frame is on screen.
     void firstFrame();
     void movieFailed(const QString &reason);
@@ -62,7 +64,6 @@ protected:
 private:
     // The web engine is costly to start, so it starts when first needed, not with the window.
     void startEngine();
-    void load(const QUrl &movie);
     void openLink(const QUrl &url);
     void scriptMessage(const QString &what, const QString &detail);
     void run(const QString &script);

@@ -2,7 +2,7 @@
 (() => {
   // What the page and the program say to each other; the program's PageMessage names the same.
   const Prefix = "@@player:";
-  const Message = { Ready: "ready", FirstFrame: "firstframe", Error: "error" };
+  const Message = { Ready: "ready", Prepared: "prepared", FirstFrame: "firstframe", Error: "error" };
   const report = (what, detail) =>
     console.info(Prefix + what + (detail === undefined ? "" : " " + detail));
 
@@ -15,10 +15,16 @@
     if (u.protocol === "player:") return u.href;
     return "player://app/get?u=" + encodeURIComponent(u.href);
   };
+  // Ruffle resolves a movie's relative addresses against its "base", fixed when an instance is
+  // built, and instances are built before their movie is known. So all get this one base, and
+  // what a movie asks for under it is taken relative to the playing movie's own address.
+  const movieBase = "player://app/movie/";
+  let movieUrl = null;
   window.fetch = (input, init) => {
     const url = typeof input === "string" || input instanceof URL ? String(input) : input.url;
     if (/^(data|blob):/.test(url)) return nativeFetch(input, init);
-    const href = new URL(url, document.baseURI).href;
+    let href = new URL(url, document.baseURI).href;
+    if (href.startsWith(movieBase) && movieUrl) href = new URL(href.slice(movieBase.length), movieUrl).href;
     return new Promise((resolve, reject) => {
       const xhr = new XMLHttpRequest();
       xhr.open("GET", routed(href));
@@ -59,6 +65,7 @@
     logLevel: "error",
     showSwfDownload: false,
     publicPath: "ruffle/",
+    base: movieBase,
     // Ruffle's plain "webgl" renderer draws no filters or blend modes; this one does.
     preferredRenderer: "wgpu-webgl",
   };
@@ -67,24 +74,8 @@
   const hiddenChrome =
     "#panic, #message-overlay, #splash-screen, #unmute-overlay { display: none !important; }";
 
-  let current = null;
-
-  // Ruffle says nothing when it has drawn. Its canvas is transparent until the
-  // first frame paints the (opaque) stage background, so look at one pixel of it
-  // on every animation frame. Reading back a WebGL canvas outside its own
-  // callback gives what was last shown, which is what we want to know about.
-  const probe = document.createElement("canvas").getContext("2d", { willReadFrequently: true });
-  const whenDrawn = (p, then, deadline = performance.now() + 5000) => {
-    const c = p.shadowRoot.querySelector("canvas");
-    if (c && c.width > 0 && c.height > 0) {
-      probe.clearRect(0, 0, 1, 1);
-      probe.drawImage(c, c.width >> 1, c.height >> 1, 1, 1, 0, 0, 1, 1);
-      if (probe.getImageData(0, 0, 1, 1).data[3] > 0) return then();
-    }
-    if (!p.isConnected) return;
-    if (performance.now() > deadline) return then(); // a transparent movie: give up waiting
-    requestAnimationFrame(() => whenDrawn(p, then, deadline));
-  };
+  let current = null; // the element playing a movie
+  let next = null;    // an element whose instance is built (or being built) for the next movie
 
   const makePlayer = () => {
     const p = window.RufflePlayer.newest().createPlayer();
@@ -104,39 +95,83 @@
     return p;
   };
 
+  const dropMovie = () => {
+    if (!current) return;
+    current.remove(); // Ruffle destroys the instance (and its sound) when detached
+    current = movieUrl = null;
+    // A finished movie's engine memory is otherwise freed only when the page needs room.
+    if (window.gc) setTimeout(() => window.gc(), 0);
+  };
+
+  // Leaves no movie and no prepared instance: one prepared after this takes the settings of
+  // RufflePlayer.config as they are then.
   window.playerStop = () => {
-    if (current) {
-      current.remove(); // Ruffle destroys the instance (and its sound) when detached
-      current = null;
-      // A finished movie's engine memory is otherwise freed only when the page needs room.
-      if (window.gc) setTimeout(() => window.gc(), 0);
+    dropMovie();
+    next?.remove();
+    next = null;
+  };
+
+  // Builds the next movie's engine instance and renderer, hidden and paused, so that a movie
+  // starts without waiting for them. Only while no movie plays: each movie gets an instance no
+  // movie has used. Reports "prepared" once built.
+  const prepare = () => {
+    if (current || next) return null;
+    const p = (next = makePlayer());
+    p.classList.add("prepared");
+    document.body.appendChild(p);
+    return p.ruffle().prepare().then(() => {
+      if (next === p) report(Message.Prepared);
+    }, (e) => {
+      console.warn("No instance prepared:", e); // the next movie builds its own
+      if (next === p) next = null;
+      p.remove();
+    });
+  };
+  window.playerPrepare = () => { prepare(); };
+
+  // The prepared element if there is one (even if still being built: waiting for it is
+  // quicker than starting another), else a new one.
+  const takePlayer = () => {
+    const p = next;
+    next = null;
+    if (p) {
+      p.classList.remove("prepared");
+      return p;
     }
+    const fresh = makePlayer();
+    document.body.appendChild(fresh);
+    return fresh;
   };
 
-  window.playerLoad = (url) => {
-    window.playerStop();
-    const p = (current = makePlayer());
-    p.addEventListener("loadeddata", () => whenDrawn(p, () => {
-      // Drawn into the canvas; one more frame and it is composited.
-      requestAnimationFrame(() => { if (current === p) report(Message.FirstFrame); });
-    }));
-    document.body.appendChild(p);
-    // What a movie loads by a relative address is beside the movie, not the page.
-    const base = url.slice(0, url.lastIndexOf("/") + 1);
-    p.ruffle().load({ url, base }).catch((e) => report(Message.Error, String(e)));
+  const play = (options, url) => {
+    dropMovie();
+    movieUrl = url;
+    const p = (current = takePlayer());
+    // Ruffle (patched) sends this once the first frame has been drawn into its canvas; one more
+    // frame and it is on screen.
+    p.addEventListener("firstframe", () => requestAnimationFrame(() => {
+      if (current === p) report(Message.FirstFrame);
+    }), { once: true });
+    p.ruffle().load(options).catch((e) => report(Message.Error, String(e)));
   };
 
-  // Smallest valid movie: header, an empty frame, end. Loading it makes Ruffle
-  // fetch and compile its wasm, which is what costs the time on a first movie.
-  const emptySwf = new Uint8Array([0x46, 0x57, 0x53, 10, 17, 0, 0, 0, 0x00, 0, 24, 1, 0,
-                                   0x40, 0x00, 0x00, 0x00]);
+  // The movie at `url`, fetched by the engine.
+  window.playerLoad = (url) => play({ url }, url);
 
+  // The movie's bytes (base64 text or an ArrayBuffer), handed over by the program; `url` is the
+  // movie's own address, which its relative loads start from.
+  window.playerLoadBytes = (data, url) => {
+    const bytes = typeof data === "string" ? Uint8Array.from(atob(data), (c) => c.charCodeAt(0))
+                                           : new Uint8Array(data);
+    const name = new URL(url).pathname.split("/").pop() || "movie.swf";
+    play({ data: bytes, swfFileName: name }, url);
+  };
+
+  // Starts the engine with no movie: fetches and compiles its wasm, builds the first instance
+  // and lets it draw once (that draw compiles the GPU pipelines); reports "ready".
   window.playerWarmUp = () => {
-    const p = makePlayer();
-    p.classList.add("warmup");
-    // Kept until it has drawn a frame: the first draw compiles the GPU pipelines.
-    p.addEventListener("loadeddata", () => whenDrawn(p, () => { p.remove(); report(Message.Ready); }));
-    document.body.appendChild(p);
-    p.ruffle().load({ data: emptySwf }).catch((e) => { p.remove(); report(Message.Error, String(e)); });
+    const built = prepare();
+    if (!built) return report(Message.Ready);
+    built.then(() => requestAnimationFrame(() => requestAnimationFrame(() => report(Message.Ready))));
   };
 })();
