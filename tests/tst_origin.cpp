@@ -6,6 +6,8 @@
 #include "movieserver.h"
 #include "player/player.h"
 #include "probemovie.h"
+#include "swfactions.h"
+#include "swfwriter.h"
 #include "testmain.h"
 #include "window/form21.h"
 #include "window/playback.h"
@@ -64,6 +66,7 @@ private slots:
     void relativeAddressesStayBesideTheMovie_data();
     void relativeAddressesStayBesideTheMovie();
     void redirectLoopCostsAtMostSixRequests();
+    void eachMovieStartsAfresh();
     void popUps_data();
     void popUps();
 
@@ -221,6 +224,34 @@ void TestOrigin::redirectLoopCostsAtMostSixRequests()
     QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, 15000);
     QCOMPARE(m_server->requests().size(), 6);
     QVERIFY(!QFileInfo::exists(cachedMovie()));
+}
+
+void TestOrigin::eachMovieStartsAfresh()
+{
+    // Reports what the global `carried` holds, then sets it: a movie played after it in the same
+    // engine instance would report "yes".
+    SwfWriter swf(QSize(400, 300), 24, Qt::darkCyan);
+    swf.doAction(SwfActions()
+                     .push(m_server->baseUrl() + "/report?carried=")
+                     .push(QStringLiteral("_global.carried"))
+                     .getVariable()
+                     .stringAdd()
+                     .push(QStringLiteral("_root"))
+                     .getUrl2(SwfActions::Method::None, true, true)
+                     .push(QStringLiteral("_global.carried"))
+                     .push(QStringLiteral("yes"))
+                     .setVariable()
+                     .stop());
+    swf.showFrame();
+    QVERIFY(write(cachedMovie(), swf.bytes()));
+
+    for (int play = 1; play <= 2; ++play) {
+        click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), play, 20000);
+        QTest::mouseClick(m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1")),
+                          Qt::LeftButton);
+    }
+    QCOMPARE(m_server->requests(), QStringList(2, QStringLiteral("/report?carried=undefined")));
 }
 
 void TestOrigin::popUps_data()
