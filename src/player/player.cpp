@@ -49,6 +49,10 @@ void Player::initialize()
     // Lets the page free a finished movie's memory at once.
     if (!flags.contains("--js-flags"))
         flags += " --js-flags=--expose-gc";
+    // Sound is played from the browser process itself rather than from a process of its own,
+    // which would hold about 20 MB more while a movie plays.
+    if (!flags.contains("AudioServiceOutOfProcess"))
+        flags += " --disable-features=AudioServiceOutOfProcess";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 #ifdef Q_OS_UNIX
     // Chromium will not run its sandbox as root; for any other user it stays on.
