@@ -8,7 +8,6 @@
 #include "player/webaddress.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -19,11 +18,14 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
-#include <QWindow>
-#include <qpa/qplatformbackingstore.h>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <QBackingStore>
+#include <QWindow>
+#include <qpa/qplatformbackingstore.h>
 #endif
 
 namespace
