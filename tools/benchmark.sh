@@ -31,14 +31,16 @@ echo "$player"
 chromium=$("$bin/benchmark" chromium)
 echo "$chromium"
 
-ours=$(sed -n 's/^click on a cached movie -> first frame, median of 5: \([0-9.]*\) ms.*/\1/p' \
+# Side by side: our cached tile click against the peer's click on a link, both to the movie on
+# screen.
+ours=$(sed -n 's/^cached click -> movie on screen, median of [0-9]*: \([0-9.]*\) ms.*/\1/p' \
     <<<"$player")
-theirs=$(sed -n 's/^Chromium + Ruffle, launch -> first frame, median of 5: \([0-9.]*\) ms.*/\1/p' \
+theirs=$(sed -n 's/.*click on a list link -> movie on screen, median of [0-9]*: \([0-9.]*\) ms.*/\1/p' \
     <<<"$chromium")
 awk -v ours="$ours" -v theirs="$theirs" 'BEGIN {
-    printf "first frame: ours (click on a cached movie) %s ms, Chromium + Ruffle (launch) %s ms", \
+    printf "click -> movie on screen: ours (cached tile) %s ms, Chromium (warm, link) %s ms", \
         ours, theirs
     if (ours > 0 && theirs > 0)
-        printf ", Chromium takes %.1f times as long", theirs / ours
+        printf ", ours %.2fx faster (goal >= 3x)", theirs / ours
     printf "\n"
 }'

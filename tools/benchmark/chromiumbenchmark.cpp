@@ -1,88 +1,221 @@
 #include "chromiumbenchmark.h"
 
 #include "measure.h"
+#include "moviecolour.h"
+#include "movies/movietable.h"
 #include "pageserver.h"
 
-#include <QCoreApplication>
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
 
-// Start of Chromium -> first frame of the page at `url`, in ms. A fresh profile every time.
-double chromiumOnce(PageServer &server, const QString &url)
+constexpr int WarmUps = 2; // clicks before the timed ones: the browser has the engine by then
+constexpr int Runs = 7;
+constexpr int MomentMs = 300; // between the list showing again and the next click
+
+// The list page: grey (no movie's colour), a grid of links from (ListLeft, ListTop).
+const QColor ListGrey(128, 128, 128);
+constexpr int Columns = 15, ListLeft = 10, ListTop = 40, StepX = 66, StepY = 58;
+constexpr int LinkWidth = 60, LinkHeight = 52;
+
+QPoint linkCentre(int index)
 {
-    QTemporaryDir profile;
-    QStringList arguments{
-        QStringLiteral("--ignore-gpu-blocklist"), // as our player
-        QStringLiteral("--no-first-run"),
-        QStringLiteral("--disable-background-networking"),
-        QStringLiteral("--disable-component-update"),
-        QStringLiteral("--disable-sync"),
-        QStringLiteral("--disable-default-apps"),
-        QStringLiteral("--user-data-dir=") + profile.path(),
-        QStringLiteral("--window-size=1005,682"), // our player's size
-        QStringLiteral("--app=") + url,
-    };
-    if (geteuid() == 0) // Chromium will not run its sandbox as root
-        arguments << QStringLiteral("--no-sandbox");
+    return QPoint(ListLeft + index % Columns * StepX + LinkWidth / 2,
+                  ListTop + index / Columns * StepY + LinkHeight / 2);
+}
+
+QByteArray listPage()
+{
+    QByteArray html = "<!doctype html>\n<html><head><meta charset=\"utf-8\"><style>\n"
+                      "html, body { margin: 0; height: 100%; background: " +
+                      ListGrey.name().toLatin1() +
+                      "; font: 11px sans-serif; }\n"
+                      "a { position: absolute; display: block; width: " +
+                      QByteArray::number(LinkWidth) +
+                      "px; height: " + QByteArray::number(LinkHeight) +
+                      "px; background: #fff; color: #00c; overflow: hidden; }\n"
+                      "</style></head><body>\n";
+    const QList<MovieEntry> &rows = MovieTable::rows();
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString path = QString(rows.at(i).RemotePath).replace("//", "/");
+        const QPoint centre = linkCentre(i);
+        html += "<a href=\"movie.html?movie=demo" + path.toLatin1() +
+                "\" style=\"left: " + QByteArray::number(centre.x() - LinkWidth / 2) +
+                "px; top: " + QByteArray::number(centre.y() - LinkHeight / 2) + "px\">" +
+                path.section(QLatin1Char('/'), -1).toLatin1() + "</a>\n";
+    }
+    return html + "</body></html>\n";
+}
+
+// The first and last index whose count is at least `least`; -1, -1 for none.
+std::pair<int, int> firstLast(const QList<int> &counts, int least)
+{
+    int first = -1, last = -1;
+    for (int i = 0; i < counts.size(); ++i)
+        if (counts.at(i) >= least) {
+            last = i;
+            if (first < 0)
+                first = i;
+        }
+    return std::make_pair(first, last);
+}
+
+// Where Chromium's page is on screen, once it holds still (an info bar slides in over its top):
+// the bounds of the rows and columns that are mostly the list's grey, so that grey pixels of
+// the info bar's text do not count; empty if it never showed.
+QRect findPage(int ms)
+{
+    QRect previous;
+    for (int waited = 0; waited < ms; waited += 200) {
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        QList<int> inRow(screen.height()), inColumn(screen.width());
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                if (Measure::sameColour(screen.pixelColor(x, y), ListGrey)) {
+                    ++inRow[y];
+                    ++inColumn[x];
+                }
+        const auto [top, bottom] = firstLast(inRow, 900);
+        const auto [left, right] = firstLast(inColumn, 400);
+        const QRect found =
+            top < 0 || left < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+        if (found == previous && !found.isEmpty())
+            return found;
+        previous = found;
+        QTest::qWait(200);
+    }
+    return QRect();
+}
+
+// A real click, through the X server, as a user's: xdotool's XTEST input.
+void xdotool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.waitForFinished(5000);
+}
+
+QString chromiumVersion()
+{
     QProcess chromium;
-    chromium.setChildProcessModifier([] { ::setpgid(0, 0); });
-    chromium.setStandardOutputFile(QProcess::nullDevice());
-    chromium.setStandardErrorFile(QProcess::nullDevice());
-    const qint64 start = Measure::nowNs();
-    chromium.start(QStringLiteral("/usr/bin/chromium"), arguments);
-    const qint64 drawn = server.waitForFirstFrame(60000);
-    if (!drawn)
-        std::fprintf(stderr, "Chromium drew no frame within 60 s\n");
-    // Its whole process group at once, or a helper may still write into the profile after the
-    // browser is gone and the profile folder is removed.
-    ::kill(-pid_t(chromium.processId()), SIGKILL);
-    chromium.waitForFinished(5000);
-    return ((drawn ? drawn : Measure::nowNs()) - start) / 1e6;
+    chromium.start(QStringLiteral("/usr/bin/chromium"), {QStringLiteral("--version")});
+    chromium.waitForFinished(10000);
+    // "Chromium 156.0.8078.149 built on Debian ...": the first two words.
+    return QString::fromLocal8Bit(chromium.readAllStandardOutput()).section(QLatin1Char(' '), 0, 1);
 }
 
 } // namespace
 
 int chromiumBenchmark(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     if (!QFile::exists(QStringLiteral("/usr/bin/chromium"))) {
         std::fprintf(stderr, "needs Chromium: apt-get install chromium\n");
         return 1;
     }
-    // The page (Ruffle with our player's settings and our player page's first-frame probe:
-    // once the movie has drawn, it asks its server for /first-frame), Ruffle's runtime as the
-    // build copied it, and the first tile's demo movie.
+    // The site: the list, the movie page, Ruffle's runtime as the build copied it (with our
+    // patch) and the demo movies.
     QTemporaryDir site;
-    QFile source(QStringLiteral(":/benchmark/chromiumpage.html"));
-    source.open(QIODevice::ReadOnly);
-    QFile page(site.filePath(QStringLiteral("index.html")));
-    page.open(QIODevice::WriteOnly);
-    page.write(source.readAll());
-    page.close();
+    QFile list(site.filePath(QStringLiteral("index.html")));
+    list.open(QIODevice::WriteOnly);
+    list.write(listPage());
+    list.close();
+    QFile::copy(QStringLiteral(":/benchmark/chromiumpage.html"),
+                site.filePath(QStringLiteral("movie.html")));
     const QDir ruffle(QCoreApplication::applicationDirPath() + QStringLiteral("/ruffle"));
     QDir(site.path()).mkdir(QStringLiteral("ruffle"));
     for (const QString &name : ruffle.entryList(QDir::Files))
         QFile::copy(ruffle.filePath(name), site.filePath(QStringLiteral("ruffle/") + name));
-    QFile::copy(QStringLiteral(DEMO_DIR "/20101125/2012/z1225.swf"),
-                site.filePath(QStringLiteral("movie.swf")));
+    QFile::link(QStringLiteral(DEMO_DIR), site.filePath(QStringLiteral("demo")));
     PageServer server(site.path());
-    const QString url = server.base() + QStringLiteral("/index.html");
 
-    const int runs = 5;
-    chromiumOnce(server, url); // warm the file cache
-    QList<double> times;
-    for (int i = 0; i < runs; ++i)
-        times << chromiumOnce(server, url);
-    std::printf("Chromium + Ruffle, launch -> first frame, median of %d: %.0f ms\n", runs,
-                Measure::median(times));
+    QTemporaryDir profile;
+    QStringList arguments{
+        // As our player: Chromium draws WebGL on a software GL (Mesa's llvmpipe here) only with
+        // this, and Ruffle's WebGL renderer needs it. Its default GL otherwise, as ours.
+        QStringLiteral("--ignore-gpu-blocklist"),
+        QStringLiteral("--autoplay-policy=no-user-gesture-required"), // as our player
+        QStringLiteral("--no-first-run"),
+        QStringLiteral("--no-default-browser-check"),
+        QStringLiteral("--disable-background-networking"),
+        QStringLiteral("--disable-component-update"),
+        QStringLiteral("--disable-sync"),
+        QStringLiteral("--disable-default-apps"),
+        QStringLiteral("--password-store=basic"),
+        QStringLiteral("--enable-logging=stderr"), // Ruffle's console line names its renderer
+        QStringLiteral("--user-data-dir=") + profile.path(),
+        QStringLiteral("--window-position=0,0"),
+        QStringLiteral("--window-size=1005,682"), // our player's size
+        QStringLiteral("--app=") + server.base() + QStringLiteral("/index.html"),
+    };
+    if (geteuid() == 0) // Chromium will not run its sandbox as root
+        arguments << QStringLiteral("--no-sandbox");
+    QProcess chromium;
+    chromium.setChildProcessModifier([] { ::setpgid(0, 0); });
+    chromium.setStandardOutputFile(QProcess::nullDevice());
+    chromium.setStandardErrorFile(profile.filePath(QStringLiteral("log.txt")));
+    chromium.start(QStringLiteral("/usr/bin/chromium"), arguments);
+
+    const QRect page = findPage(60000);
+    QList<double> shown, firstFrame;
+    if (page.isEmpty()) {
+        std::fprintf(stderr, "Chromium showed no page within 60 s\n");
+    } else {
+        const QPoint probe = page.topLeft() + QPoint(60, 20); // as for our player
+        QTest::qWait(1000);
+        for (int i = 0; i < WarmUps + Runs; ++i) {
+            const QPoint link = page.topLeft() + linkCentre(i);
+            xdotool({QStringLiteral("mousemove"), QString::number(link.x()),
+                     QString::number(link.y())});
+            QTest::qWait(MomentMs);
+            server.clearFirstFrame();
+            xdotool({QStringLiteral("click"), QStringLiteral("1")});
+            // From when the click was sent: the tool's own start is not Chromium's time.
+            const qint64 start = Measure::nowNs();
+            const qint64 seen = Measure::waitForColour(probe, MovieColour::of(i), 30000);
+            for (int waited = 0; !server.firstFrameNs() && waited < 5000; waited += 5)
+                QTest::qWait(5);
+            if (i >= WarmUps) {
+                shown << (seen ? (seen - start) / 1e6 : -1);
+                firstFrame << (server.firstFrameNs() ? (server.firstFrameNs() - start) / 1e6 : -1);
+            }
+            server.answerFirstFrame(); // the page goes back to the list
+            Measure::waitForColour(probe, ListGrey, 10000);
+        }
+    }
+    // Its whole process group at once, or a helper may still write into the profile after the
+    // browser is gone and the profile folder is removed.
+    ::kill(-pid_t(chromium.processId()), SIGKILL);
+    chromium.waitForFinished(5000);
+
+    QFile log(profile.filePath(QStringLiteral("log.txt")));
+    log.open(QIODevice::ReadOnly);
+    const QString renderer = QRegularExpression(QStringLiteral("Used renderer: ([\\w-]+)"))
+                                 .match(QString::fromLocal8Bit(log.readAll()))
+                                 .captured(1);
+    std::printf("Chromium (%s, warm, its page %dx%d) + the same Ruffle (our patched copy, "
+                "renderer %s): click on a list link -> movie on screen, median of %d: %.0f ms "
+                "(page's first frame at %.0f ms)\n",
+                qPrintable(chromiumVersion()), page.width(), page.height(),
+                renderer.isEmpty() ? "unknown" : qPrintable(renderer), Runs,
+                shown.isEmpty() ? -1 : Measure::median(shown),
+                firstFrame.isEmpty() ? -1 : Measure::median(firstFrame));
     return 0;
 }

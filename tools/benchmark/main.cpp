@@ -1,10 +1,12 @@
 // Prints the catalogue's speed figures. Not a test: nothing here passes or fails.
 //
-//   benchmark launch    launch -> first paint of the catalogue window, against an empty window
+//   benchmark launch    launch -> first paint of the window that stays, against a bare window;
+//                       native windows made for it while the engine warms up
 //   benchmark repaint   CPU time to repaint the strip after one wheel step
-//   benchmark player    tile click -> first movie frame, cached and not; memory while playing
+//   benchmark player    the engine's limit and a cached click, side by side; first click after
+//                       start; uncached click; memory over 60 plays
 //   benchmark download  a 50 MB download against curl from the same server; its peak memory
-//   benchmark chromium  Chromium launch -> first frame of a demo movie, with the same Ruffle
+//   benchmark chromium  warm Chromium with the same Ruffle: click on a link -> movie on screen
 #include "chromiumbenchmark.h"
 #include "downloadbenchmark.h"
 #include "launchbenchmark.h"
@@ -19,7 +21,9 @@ int main(int argc, char **argv)
 {
     const QByteArray command = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (command == "launch-child" && argc > 2)
-        return launchChild(argc, argv, QByteArray(argv[2]) == "empty");
+        return launchChild(argc, argv, QByteArray(argv[2]));
+    if (command == "player-first-child")
+        return playerFirstChild(argc, argv);
     if (command == "launch")
         return launchBenchmark(argc, argv);
     if (command == "repaint")

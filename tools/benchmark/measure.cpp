@@ -1,10 +1,17 @@
 #include "measure.h"
 
+#include <QColor>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMap>
+#include <QPixmap>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
 
 #include <algorithm>
 
@@ -25,16 +32,37 @@ double median(QList<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-double pssMb(qint64 pid)
+namespace
 {
-    double kb = 0;
+
+QMap<qint64, ProcessPss> pssFrom(qint64 pid, qint64 excluding, const QString &parentName)
+{
+    QMap<qint64, ProcessPss> found;
+    if (pid == excluding)
+        return found;
+    ProcessPss own;
     QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
     if (rollup.open(QIODevice::ReadOnly)) {
         const auto match = QRegularExpression(QStringLiteral("^Pss:\\s+(\\d+)"),
                                               QRegularExpression::MultilineOption)
                                .match(QString::fromLatin1(rollup.readAll()));
-        kb = match.captured(1).toDouble();
+        own.mb = match.captured(1).toDouble() / 1024;
     }
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (comm.open(QIODevice::ReadOnly))
+        own.name = QString::fromLocal8Bit(comm.readAll()).trimmed();
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (cmdline.open(QIODevice::ReadOnly)) {
+        // Chromium's helpers say what they are in --type=...; a renderer is forked from the
+        // zygote and keeps its command line.
+        for (const QByteArray &argument : cmdline.readAll().split('\0'))
+            if (argument.startsWith("--type="))
+                own.name += QLatin1Char(' ') + QString::fromLatin1(argument.mid(7));
+        if (own.name.endsWith(QLatin1String(" zygote")) &&
+            parentName.endsWith(QLatin1String(" zygote")))
+            own.name.replace(QLatin1String(" zygote"), QLatin1String(" renderer"));
+    }
+    found.insert(pid, own);
     for (QDirIterator it(QStringLiteral("/proc"), QDir::Dirs); it.hasNext();) {
         const QString dir = it.next();
         QFile stat(dir + QStringLiteral("/stat"));
@@ -43,9 +71,24 @@ double pssMb(qint64 pid)
         const QString text = QString::fromLatin1(stat.readAll());
         const QStringList fields = text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(' ');
         if (fields.size() > 1 && fields.at(1).toLongLong() == pid)
-            kb += pssMb(QFileInfo(dir).fileName().toLongLong()) * 1024;
+            found.insert(pssFrom(QFileInfo(dir).fileName().toLongLong(), excluding, own.name));
     }
-    return kb / 1024;
+    return found;
+}
+
+} // namespace
+
+QMap<qint64, ProcessPss> pssByProcess(qint64 pid, qint64 excluding)
+{
+    return pssFrom(pid, excluding, QString());
+}
+
+double pssMb(qint64 pid, qint64 excluding)
+{
+    double mb = 0;
+    for (const ProcessPss &process : pssByProcess(pid, excluding))
+        mb += process.mb;
+    return mb;
 }
 
 qint64 rssKb()
@@ -56,6 +99,32 @@ qint64 rssKb()
         .match(QString::fromLatin1(status.readAll()))
         .captured(1)
         .toLongLong();
+}
+
+QColor screenColour(const QPoint &at)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, at.x(), at.y(), 1, 1)
+        .toImage()
+        .pixelColor(0, 0);
+}
+
+bool sameColour(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 9;
+}
+
+qint64 waitForColour(const QPoint &at, const QColor &colour, int ms)
+{
+    const qint64 deadline = nowNs() + qint64(ms) * 1000000;
+    for (;;) {
+        const qint64 now = nowNs();
+        if (sameColour(screenColour(at), colour))
+            return now;
+        if (now > deadline)
+            return 0;
+        QTest::qWait(5);
+    }
 }
 
 } // namespace Measure

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
+#include <QString>
 
 #include <ctime>
+
+class QColor;
+class QPoint;
 
 // What the figures are measured with.
 namespace Measure
@@ -13,10 +18,30 @@ qint64 nowNs(clockid_t clock = CLOCK_MONOTONIC);
 
 double median(QList<double> values);
 
-// Proportional set size, in MB, of a process and all its descendants.
-double pssMb(qint64 pid);
+struct ProcessPss {
+    QString name; // its command, and Chromium's process type if any
+    double mb = 0;
+};
+
+// Proportional set size of a process and each of its descendants but `excluding` and its own
+// descendants, by process id.
+QMap<qint64, ProcessPss> pssByProcess(qint64 pid, qint64 excluding = 0);
+
+// Their sum, in MB.
+double pssMb(qint64 pid, qint64 excluding = 0);
 
 // Resident set size of this process, in kB.
 qint64 rssKb();
+
+// The colour on screen at a point in global coordinates.
+QColor screenColour(const QPoint &at);
+
+// Whether two colours are the same but for rounding on the way to the screen.
+bool sameColour(const QColor &a, const QColor &b);
+
+// When `colour` first showed at `at` on screen, on nowNs()'s clock; 0 if not within `ms`. The
+// screen is read every 5 ms, handling events between reads, so the measured program (when it
+// is this one) goes on meanwhile.
+qint64 waitForColour(const QPoint &at, const QColor &colour, int ms);
 
 } // namespace Measure

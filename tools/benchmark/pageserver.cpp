@@ -7,6 +7,13 @@
 #include <QHash>
 #include <QTcpSocket>
 
+namespace
+{
+
+const QByteArray Empty = "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n";
+
+} // namespace
+
 PageServer::PageServer(const QString &root)
     : m_root(root)
 {
@@ -18,8 +25,6 @@ PageServer::PageServer(const QString &root)
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
-    m_timeout.setSingleShot(true);
-    QObject::connect(&m_timeout, &QTimer::timeout, &m_loop, &QEventLoop::quit);
 }
 
 QString PageServer::base() const
@@ -27,22 +32,25 @@ QString PageServer::base() const
     return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
 }
 
-qint64 PageServer::waitForFirstFrame(int ms)
+void PageServer::answerFirstFrame()
 {
-    m_firstFrame = 0;
-    m_timeout.start(ms);
-    m_loop.exec();
-    m_timeout.stop();
-    return m_firstFrame;
+    if (!m_firstFrame)
+        return;
+    m_firstFrame->write(Empty);
+    m_firstFrame->disconnectFromHost();
+    m_firstFrame = nullptr;
 }
 
 // One GET per connection; a request from a local browser comes in one piece.
 void PageServer::answer(QTcpSocket *socket)
 {
-    const QString path = QString::fromLatin1(socket->readAll().split(' ').value(1));
+    const QString target = QString::fromLatin1(socket->readAll().split(' ').value(1));
+    const QString path = target.section(QLatin1Char('?'), 0, 0);
     if (path == QLatin1String("/first-frame")) {
-        m_firstFrame = Measure::nowNs();
-        m_loop.quit();
+        m_firstFrameNs = Measure::nowNs();
+        answerFirstFrame(); // an earlier page's, if any: that page is gone
+        m_firstFrame = socket;
+        return;
     }
     static const QHash<QString, QByteArray> types{
         {QStringLiteral("html"), "text/html"},
@@ -55,10 +63,13 @@ void PageServer::answer(QTcpSocket *socket)
         socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     } else {
         const QByteArray body = file.readAll();
+        // Cached for an hour, as a site serving the engine would let it be: the browser keeps
+        // the engine, and its compiled code, between pages.
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: " +
                       types.value(QFileInfo(path).suffix(), "application/octet-stream") +
                       "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                      "\r\nConnection: close\r\n\r\n" + body);
+                      "\r\nCache-Control: public, max-age=3600\r\nConnection: close\r\n\r\n" +
+                      body);
     }
     socket->disconnectFromHost();
 }

@@ -10,6 +10,7 @@ public:
     explicit ServerProcess(const QString &root);
     ~ServerProcess();
     QString base() const { return m_base; }
+    qint64 processId() const { return m_process.processId(); }
 
 private:
     QProcess m_process;
