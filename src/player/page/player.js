@@ -20,10 +20,19 @@
   // what a movie asks for under it is taken relative to the playing movie's own address.
   const movieBase = "player://app/movie/";
   let movieUrl = null;
+  // A movie fetched by the engine is asked for under an address of its own load, so that the
+  // fetch of a movie dropped before it started (the engine goes on with it) reaches nothing.
+  const loadPrefix = "player://app/load/";
+  let loads = 0;
+  let liveLoad = null;
   window.fetch = (input, init) => {
     const url = typeof input === "string" || input instanceof URL ? String(input) : input.url;
     if (/^(data|blob):/.test(url)) return nativeFetch(input, init);
     let href = new URL(url, document.baseURI).href;
+    if (href.startsWith(loadPrefix)) {
+      if (href !== liveLoad) return Promise.reject(new TypeError("Failed to fetch: movie dropped"));
+      href = movieUrl;
+    }
     if (href.startsWith(movieBase) && movieUrl) href = new URL(href.slice(movieBase.length), movieUrl).href;
     return new Promise((resolve, reject) => {
       const xhr = new XMLHttpRequest();
@@ -87,7 +96,8 @@
     p.shadowRoot.getElementById("hardware-acceleration-modal")?.remove();
     // A failed movie shows Ruffle's error panel (hidden above); tell the program instead.
     new MutationObserver(() => {
-      if (p.shadowRoot.querySelector("#panic, #message-overlay") && !p.failed) {
+      // Only the playing movie's failure counts: a dropped one's is of no interest.
+      if (p.shadowRoot.querySelector("#panic, #message-overlay") && !p.failed && p === current) {
         p.failed = true;
         report(Message.Error, p.shadowRoot.querySelector("#panic-title, .message")?.textContent ?? "");
       }
@@ -98,7 +108,7 @@
   const dropMovie = () => {
     if (!current) return;
     current.remove(); // Ruffle destroys the instance (and its sound) when detached
-    current = movieUrl = null;
+    current = movieUrl = liveLoad = null;
     // A finished movie's engine memory is otherwise freed only when the page needs room.
     if (window.gc) setTimeout(() => window.gc(), 0);
   };
@@ -143,9 +153,10 @@
     return fresh;
   };
 
-  const play = (options, url) => {
+  const play = (options, url, load = null) => {
     dropMovie();
     movieUrl = url;
+    liveLoad = load;
     const p = (current = takePlayer());
     // Ruffle (patched) sends this once the first frame has been drawn into its canvas; one more
     // frame and it is on screen.
@@ -156,7 +167,10 @@
   };
 
   // The movie at `url`, fetched by the engine.
-  window.playerLoad = (url) => play({ url }, url);
+  window.playerLoad = (url) => {
+    const load = loadPrefix + ++loads;
+    play({ url: load }, url, load);
+  };
 
   // The movie's bytes (base64 text or an ArrayBuffer), handed over by the program; `url` is the
   // movie's own address, which its relative loads start from.
