@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -31,6 +33,13 @@ private slots:
 private:
     QScrollArea *scrollBox() const { return m_form->findChild<QScrollArea *>("ScrollBox1"); }
     QScrollBar *bar() const { return scrollBox()->horizontalScrollBar(); }
+    static QColor screenColour(QPoint at)
+    {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, at.x(), at.y(), 1, 1)
+            .toImage()
+            .pixelColor(0, 0);
+    }
     // Through the window, as a keyboard's key: it goes to whatever has the focus.
     void press(Qt::Key key) { QTest::keyClick(m_form->windowHandle(), key); }
     QString cachedMovie() const
@@ -125,11 +134,24 @@ void TestKeys::escLeavesTheMovieAndNeverCloses()
         QVERIFY(player->isAncestorOf(m_form->focusWidget()));
     }
 
+    // A point of the stage's white background, where the strip shows something else.
+    QWidget *view = scrollBox()->viewport();
+    const QPoint at(40, 40);
+    const QColor strip = view->grab().toImage().pixelColor(at);
+    QVERIFY(strip != QColor(Qt::white));
+    QTRY_COMPARE_WITH_TIMEOUT(screenColour(view->mapToGlobal(at)), QColor(Qt::white), 10000);
+
     // Like the frame button's first press: back to the strip, the movie dropped.
     press(Qt::Key_Escape);
     QVERIFY(!player->isShowing());
     QVERIFY(player->source().isEmpty());
     QVERIFY(m_form->isVisible());
+    // The strip is on screen, over the engine waiting for the next movie, and takes the keys.
+    QTRY_COMPARE(screenColour(view->mapToGlobal(at)), strip);
+    QCOMPARE(m_form->focusWidget(), scrollBox());
+    bar()->setValue(100);
+    press(Qt::Key_Right);
+    QCOMPARE(bar()->value(), 110);
 
     // With no movie showing, Esc does not close the window as the frame button would.
     press(Qt::Key_Escape);

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <memory>
@@ -67,6 +68,7 @@ private slots:
     void relativeAddressesStayBesideTheMovie();
     void redirectLoopCostsAtMostSixRequests();
     void eachMovieStartsAfresh();
+    void aLeftMovieIsFreed();
     void popUps_data();
     void popUps();
 
@@ -252,6 +254,45 @@ void TestOrigin::eachMovieStartsAfresh()
                           Qt::LeftButton);
     }
     QCOMPARE(m_server->requests(), QStringList(2, QStringLiteral("/report?carried=undefined")));
+}
+
+void TestOrigin::aLeftMovieIsFreed()
+{
+    // Nothing of a movie the user has left may stay behind: over an afternoon of movies, what
+    // stayed of each would add up.
+    SwfWriter swf(QSize(400, 300), 24, Qt::darkCyan);
+    swf.showFrame();
+    QVERIFY(write(cachedMovie(), swf.bytes()));
+    auto *player = m_form->findChild<Player *>();
+    const auto run = [player](const QString &script) -> QVariant {
+        QWebEnginePage *page = player->findChild<QWebEnginePage *>(); // made with the engine
+        QVariant result;
+        bool done = false;
+        page->runJavaScript(script, [&](const QVariant &value) {
+            result = value;
+            done = true;
+        });
+        return QTest::qWaitFor([&] { return done; }, 10000) ? result : QVariant();
+    };
+
+    // The engine's loader keeps hold of the first instance it ever builds, whatever is done; so
+    // the second movie is the one watched.
+    QSignalSpy firstFrame(player, &Player::firstFrame);
+    QSignalSpy prepared(player, &Player::prepared);
+    auto *frameButton = m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+    for (int play = 1; play <= 2; ++play) {
+        click();
+        QVERIFY(firstFrame.wait(20000));
+        if (play == 2)
+            QVERIFY(run("window.left = new WeakRef("
+                        "document.querySelector('ruffle-player:not(.prepared)'));"
+                        "left.deref() !== undefined")
+                        .toBool());
+        prepared.clear();
+        QTest::mouseClick(frameButton, Qt::LeftButton);
+        QVERIFY(prepared.wait(20000));
+    }
+    QTRY_VERIFY(run("gc(); left.deref() === undefined").toBool());
 }
 
 void TestOrigin::popUps_data()

@@ -165,7 +165,7 @@ void TestPlayback::cacheHitTouchesNoNetwork()
 
     QVERIFY(clickAndWaitForThePlayer(QStringLiteral("SpeedButton100")));
     auto *player = m_form->findChild<Player *>(QStringLiteral("ShockwaveFlash1"));
-    QVERIFY(player->isVisible());
+    QVERIFY(player->isShowing());
     QCOMPARE(player->geometry(), QRect(1, 1, 1005, 682));
     QCOMPARE(player->source(), QUrl::fromLocalFile(file.fileName()));
     QCOMPARE(playback()->DestFile(), file.fileName());
@@ -185,7 +185,7 @@ void TestPlayback::remotePlayFillsTheCache()
 
     click(QStringLiteral("SpeedButton100"));
     auto *player = m_form->findChild<Player *>(QStringLiteral("ShockwaveFlash1"));
-    QVERIFY(player->isVisible());
+    QVERIFY(player->isShowing());
     QCOMPARE(player->source(), QUrl(m_server->baseUrl() + "/20101125//999/052.swf"));
     // The file stands in the cache only once all of it has arrived.
     QFile cached(cacheFile(QStringLiteral("SpeedButton100")));
@@ -199,7 +199,7 @@ void TestPlayback::remotePlayFillsTheCache()
 
     // Back to the strip, and the same tile again: now it plays from the cache.
     click(QStringLiteral("SpeedButton1"));
-    QVERIFY(!player->isVisible());
+    QVERIFY(!player->isShowing());
     m_server->clearLog();
     QVERIFY(clickAndWaitForThePlayer(QStringLiteral("SpeedButton100")));
     QCOMPARE(player->source(), QUrl::fromLocalFile(cached.fileName()));
@@ -274,13 +274,13 @@ void TestPlayback::failedDownload()
     BoxWatcher boxes;
 
     click(QStringLiteral("SpeedButton100"));
-    QVERIFY(m_form->findChild<Player *>()->isVisible());
+    QVERIFY(m_form->findChild<Player *>()->isShowing());
     QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{DownloadError}, 10000);
     QCOMPARE(boxes.buttons.first(), QList<QMessageBox::StandardButton>{QMessageBox::Ok});
     QTRY_VERIFY(!downloading());
     QCOMPARE(boxes.texts.size(), 1);
     QCOMPARE(leftovers(), QStringList());
-    QVERIFY(m_form->findChild<Player *>()->isVisible()); // the player stays until left
+    QVERIFY(m_form->findChild<Player *>()->isShowing()); // the player stays until left
 }
 
 void TestPlayback::missingCacheFolderIsNotCreated()
@@ -317,13 +317,13 @@ void TestPlayback::frameButton()
     QFile(cacheFile(QStringLiteral("SpeedButton141"))).open(QIODevice::WriteOnly);
     auto *player = m_form->findChild<Player *>();
     click(QStringLiteral("SpeedButton141"));
-    QVERIFY(player->isVisible());
+    QVERIFY(player->isShowing());
     const QString source = playback()->SourceFile();
     const QString dest = playback()->DestFile();
 
     // With a movie showing: back to the strip, the movie dropped, the window still open.
     click(QStringLiteral("SpeedButton1"));
-    QVERIFY(!player->isVisible());
+    QVERIFY(!player->isShowing());
     QVERIFY(m_form->isVisible());
     QVERIFY(player->source().isEmpty());
     QCOMPARE(playback()->SourceFile(), source);

@@ -138,7 +138,7 @@ void TestPlaying::everyTilePlaysItsOwnMovie()
 {
     auto *player = m_form->findChild<Player *>();
     auto *frameButton = m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
-    if (player->isVisible())
+    if (player->isShowing())
         QTest::mouseClick(frameButton, Qt::LeftButton);
     QFile::remove(m_folder->filePath(QStringLiteral("cygs/052.swf")));
     const QList<MovieEntry> &rows = MovieTable::rows();
@@ -153,7 +153,7 @@ void TestPlaying::everyTilePlaysItsOwnMovie()
         const QString cached = m_folder->filePath("cygs/" + entry.LocalName.mid(5));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cached).isFile(), 10000);
         QTest::mouseClick(frameButton, Qt::LeftButton);
-        QVERIFY(!player->isVisible());
+        QVERIFY(!player->isShowing());
     }
     QCOMPARE(QDir(m_folder->filePath("cygs")).entryList(QDir::Files).size(), 150);
 }

@@ -1,5 +1,6 @@
 #include "player/player.h"
 
+#include "player/memorytuning.h"
 #include "player/pagemessage.h"
 #include "player/playerpage.h"
 #include "player/playerscheme.h"
@@ -61,6 +62,7 @@ void Player::initialize()
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 #endif
+    MemoryTuning::apply();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The catalogue keeps nothing between runs, not even compiled shaders.
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
@@ -96,7 +98,10 @@ void Player::startEngine()
 {
     if (m_profile)
         return;
-    m_profile = new QWebEngineProfile(this); // off the record: nothing is written to disk
+    {
+        const MemoryTuning::ForChildren engineProcesses; // they start with the first profile
+        m_profile = new QWebEngineProfile(this); // off the record: nothing is written to disk
+    }
     m_scheme = new PlayerScheme(this);
     m_profile->installUrlSchemeHandler(PlayerScheme::name(), m_scheme);
     m_profile->setUrlRequestInterceptor(new RequestBlocker(this));
@@ -148,22 +153,32 @@ void Player::warmUp()
     if (parentWidget())
         setGeometry(parentWidget()->contentsRect());
     startEngine();
-    if (!isVisible()) {
-        // A hidden page draws nothing, and the engine's first draw is much of what a first
-        // movie would wait for; so the player warms up shown, under its siblings.
-        m_warming = true;
-        lower();
-        QWidget::setVisible(true);
-    }
+    if (!isVisible())
+        rest();
 }
 
 void Player::setVisible(bool visible)
 {
-    if (m_warming) {
-        m_warming = false;
+    if (!visible && m_profile) {
+        rest();
+        return;
+    }
+    if (visible && m_resting) {
+        m_resting = false;
         raise();
     }
     QWidget::setVisible(visible);
+}
+
+void Player::rest()
+{
+    // A hidden page draws nothing, and showing it again costs a movie more than its first
+    // frame; so once the engine runs, the player "hides" under its siblings, still shown.
+    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus(); // keys go to what lies on top
+    m_resting = true;
+    lower();
+    QWidget::setVisible(true);
 }
 
 void Player::playFile(const QString &path, const QUrl &origin)
@@ -266,10 +281,9 @@ void Player::runPending()
 void Player::scriptMessage(const QString &what, const QString &detail)
 {
     if (what == PageMessage::Ready) {
-        if (m_warming)
-            setVisible(false);
         emit engineReady();
     } else if (what == PageMessage::Prepared) {
+        MemoryTuning::trim(); // what the last movie used
         emit prepared();
     } else if (what == PageMessage::FirstFrame) {
         emit firstFrame();

@@ -46,9 +46,10 @@ public:
     // Starts the engine with no movie, so that the first movie starts quickly.
     void warmUp();
 
+    // Once the engine runs, a hidden player rests shown under its siblings: see rest().
     void setVisible(bool visible) override;
-    // Shown for a movie; while it warms up the player is shown, but under the strip.
-    bool isShowing() const { return isVisible() && !m_warming; }
+    // Shown for a movie, rather than hidden or resting.
+    bool isShowing() const { return isVisible() && !m_resting; }
 
 signals:
     void engineReady();
@@ -64,6 +65,7 @@ protected:
 private:
     // The web engine is costly to start, so it starts when first needed, not with the window.
     void startEngine();
+    void rest();
     void openLink(const QUrl &url);
     void scriptMessage(const QString &what, const QString &detail);
     void run(const QString &script);
@@ -78,5 +80,5 @@ private:
     QElapsedTimer m_sinceUserAction;
     QString m_pendingScript;
     bool m_pageLoaded = false;
-    bool m_warming = false;
+    bool m_resting = false;
 };

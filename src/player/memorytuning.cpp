@@ -1,0 +1,56 @@
+#include "player/memorytuning.h"
+
+#include <QtGlobal>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace
+{
+
+constexpr int MapThreshold = 64 * 1024;    // blocks this big or bigger are mapped on their own
+constexpr int TrimThreshold = 1024 * 1024; // free memory above a heap's top is given back
+
+const char TunablesVariable[] = "GLIBC_TUNABLES";
+
+} // namespace
+
+void MemoryTuning::apply()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, MapThreshold);
+    mallopt(M_TRIM_THRESHOLD, TrimThreshold);
+#endif
+}
+
+void MemoryTuning::trim()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+MemoryTuning::ForChildren::ForChildren()
+    : m_saved(qgetenv(TunablesVariable))
+    , m_wasSet(qEnvironmentVariableIsSet(TunablesVariable))
+{
+#ifdef __GLIBC__
+    QByteArray tunables = m_saved;
+    if (!tunables.isEmpty())
+        tunables += ':';
+    tunables += "glibc.malloc.mmap_threshold=" + QByteArray::number(MapThreshold) +
+                ":glibc.malloc.trim_threshold=" + QByteArray::number(TrimThreshold);
+    qputenv(TunablesVariable, tunables);
+#endif
+}
+
+MemoryTuning::ForChildren::~ForChildren()
+{
+#ifdef __GLIBC__
+    if (m_wasSet)
+        qputenv(TunablesVariable, m_saved);
+    else
+        qunsetenv(TunablesVariable);
+#endif
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+
+// Keeps the program and the web engine's processes from growing movie after movie. Each movie
+// gets an engine instance of its own, and the engine's threads free its big buffers (textures,
+// compiled code) when it goes; glibc, left to itself, keeps freed blocks for reuse in each
+// thread's heap, and the processes grew by a hundred megabytes and more over an afternoon of
+// movies. Here, big blocks are mapped on their own and given back when freed. Elsewhere than
+// glibc, nothing changes.
+class MemoryTuning
+{
+public:
+    // For this process: before the engine starts.
+    static void apply();
+    // Gives free memory back to the system; a few milliseconds, when no movie plays.
+    static void trim();
+
+    // While one lives, the processes started (the engine's, as it starts) take the same setting;
+    // after, the environment is as it was, so that nothing else started inherits it.
+    class ForChildren
+    {
+    public:
+        ForChildren();
+        ~ForChildren();
+        ForChildren(const ForChildren &) = delete;
+        ForChildren &operator=(const ForChildren &) = delete;
+
+    private:
+        QByteArray m_saved;
+        bool m_wasSet = false;
+    };
+};
