@@ -11,29 +11,25 @@ namespace
 // The size the pages are stretched to on the strip.
 const QSize PageSize = TilePlacement::pageRect(1).size();
 
-struct Decoded {
-    QImage background;
-    std::array<QImage, Pictures::PagesInView> pages;
-};
-
-std::future<Decoded> &pending()
+// Each is decoded on a thread of its own, and waited for only where it is first drawn: the
+// background as the window is built, the pages at its first paint.
+std::future<QImage> &pendingBackground()
 {
-    static std::future<Decoded> future;
+    static std::future<QImage> future;
     return future;
 }
 
-Decoded &decoded()
+std::future<std::array<QImage, Pictures::PagesInView>> &pendingPages()
 {
-    static Decoded pictures;
-    if (pending().valid())
-        pictures = pending().get();
-    return pictures;
+    static std::future<std::array<QImage, Pictures::PagesInView>> future;
+    return future;
 }
 
 QImage decodeBackground()
 {
-    return QImage(QStringLiteral(":/pictures/background.png"))
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage image(QStringLiteral(":/pictures/background.png"));
+    image.convertTo(QImage::Format_ARGB32_Premultiplied); // in place: no second 4 MB buffer
+    return image;
 }
 
 QImage decodePage(int page, const QSize &size)
@@ -46,24 +42,28 @@ QImage decodePage(int page, const QSize &size)
 
 void Pictures::preload()
 {
-    pending() = std::async(std::launch::async, [] {
-        Decoded pictures{decodeBackground(), {}};
+    pendingBackground() = std::async(std::launch::async, decodeBackground);
+    pendingPages() = std::async(std::launch::async, [] {
+        std::array<QImage, PagesInView> pages;
         for (int page = 1; page <= PagesInView; ++page)
-            pictures.pages[page - 1] = decodePage(page, PageSize);
-        return pictures;
+            pages[page - 1] = decodePage(page, PageSize);
+        return pages;
     });
 }
 
 QImage Pictures::background()
 {
-    QImage &image = decoded().background;
-    return image.isNull() ? decodeBackground() : std::exchange(image, QImage());
+    const QImage image = pendingBackground().valid() ? pendingBackground().get() : QImage();
+    return image.isNull() ? decodeBackground() : image;
 }
 
 QImage Pictures::page(int page, const QSize &size)
 {
+    static std::array<QImage, PagesInView> decoded;
     if (page <= PagesInView && size == PageSize) {
-        QImage &image = decoded().pages[page - 1];
+        if (pendingPages().valid())
+            decoded = pendingPages().get();
+        QImage &image = decoded[page - 1];
         if (!image.isNull())
             return std::exchange(image, QImage());
     }
