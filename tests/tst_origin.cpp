@@ -4,6 +4,7 @@
 #include "boxwatcher.h"
 #include "movies/movietable.h"
 #include "movieserver.h"
+#include "pagescript.h"
 #include "player/player.h"
 #include "probemovie.h"
 #include "swfactions.h"
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <memory>
@@ -264,17 +264,6 @@ void TestOrigin::aLeftMovieIsFreed()
     swf.showFrame();
     QVERIFY(write(cachedMovie(), swf.bytes()));
     auto *player = m_form->findChild<Player *>();
-    const auto run = [player](const QString &script) -> QVariant {
-        QWebEnginePage *page = player->findChild<QWebEnginePage *>(); // made with the engine
-        QVariant result;
-        bool done = false;
-        page->runJavaScript(script, [&](const QVariant &value) {
-            result = value;
-            done = true;
-        });
-        return QTest::qWaitFor([&] { return done; }, 10000) ? result : QVariant();
-    };
-
     // The engine's loader keeps hold of the first instance it ever builds, whatever is done; so
     // the second movie is the one watched.
     QSignalSpy firstFrame(player, &Player::firstFrame);
@@ -284,15 +273,15 @@ void TestOrigin::aLeftMovieIsFreed()
         click();
         QVERIFY(firstFrame.wait(20000));
         if (play == 2)
-            QVERIFY(run("window.left = new WeakRef("
-                        "document.querySelector('ruffle-player:not(.prepared)'));"
-                        "left.deref() !== undefined")
+            QVERIFY(pageScript(player, "window.left = new WeakRef("
+                                       "document.querySelector('ruffle-player:not(.prepared)'));"
+                                       "left.deref() !== undefined")
                         .toBool());
         prepared.clear();
         QTest::mouseClick(frameButton, Qt::LeftButton);
         QVERIFY(prepared.wait(20000));
     }
-    QTRY_VERIFY(run("gc(); left.deref() === undefined").toBool());
+    QTRY_VERIFY(pageScript(player, "gc(); left.deref() === undefined").toBool());
 }
 
 void TestOrigin::popUps_data()

@@ -5,6 +5,7 @@
 #include "movies/moviecache.h"
 #include "movies/movietable.h"
 #include "movieserver.h"
+#include "pagescript.h"
 #include "player/player.h"
 #include "testmain.h"
 #include "window/form21.h"
@@ -49,6 +50,7 @@ private slots:
     void frameButtonWhileTheEngineWarmsUp();
     void closingDuringADownload();
     void secondTileDuringADownload();
+    void aClickAfterTheEngineSleptPlays();
     void cachePath_data();
     void cachePath();
 
@@ -61,6 +63,15 @@ private:
     bool clickAndWaitForThePlayer(const QString &tile);
     bool downloading() const;
     QStringList leftovers() const;
+    // On screen, at the left edge of the stage: the movie's background.
+    static QColor stageColour(const Player *player)
+    {
+        const QPoint at = player->mapToGlobal(QPoint(20, player->height() / 2));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, at.x(), at.y(), 1, 1)
+            .toImage()
+            .pixelColor(0, 0);
+    }
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<QTemporaryDir> m_served;
@@ -381,14 +392,7 @@ void TestPlayback::secondTileDuringADownload()
     // The second movie plays its own bytes, none of the first's: its colour shows.
     QVERIFY(clickAndWaitForThePlayer(QStringLiteral("SpeedButton101")));
     QVERIFY(failed.isEmpty());
-    const auto stageColour = [player] {
-        const QPoint at = player->mapToGlobal(QPoint(20, player->height() / 2));
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, at.x(), at.y(), 1, 1)
-            .toImage()
-            .pixelColor(0, 0);
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(stageColour(), QColor(Qt::darkBlue), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(stageColour(player), QColor(Qt::darkBlue), 10000);
     QCOMPARE(player->source(),
              QUrl(m_server->baseUrl() + MovieTable::find("SpeedButton101")->RemotePath));
     // Both downloads finish, each into its own file.
@@ -401,6 +405,22 @@ void TestPlayback::secondTileDuringADownload()
     }
     QCOMPARE(m_server->requests().size(), 2);
     QVERIFY(boxes.texts.isEmpty());
+}
+
+void TestPlayback::aClickAfterTheEngineSleptPlays()
+{
+    // Left alone, the resting engine sleeps (its page hidden, drawing nothing); a click wakes it.
+    QFile cached(cacheFile(QStringLiteral("SpeedButton100")));
+    QVERIFY(cached.open(QIODevice::WriteOnly));
+    cached.write(boxMovie(Qt::darkBlue, Qt::white));
+    cached.close();
+    auto *player = m_form->findChild<Player *>();
+    QTRY_VERIFY_WITH_TIMEOUT(pageScript(player, QStringLiteral("document.hidden")).toBool(),
+                             Player::SleepAfterMs + 20000);
+
+    click(QStringLiteral("SpeedButton100"));
+    QTRY_COMPARE_WITH_TIMEOUT(stageColour(player), QColor(Qt::darkBlue), 10000);
+    QVERIFY(!pageScript(player, QStringLiteral("document.hidden")).toBool());
 }
 
 void TestPlayback::cachePath_data()

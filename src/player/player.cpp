@@ -71,6 +71,13 @@ void Player::initialize()
 Player::Player(QWidget *parent)
     : QWidget(parent)
 {
+    // A resting page that the web engine takes for visible draws for nothing (a few percent of a
+    // core); told it is hidden, it sleeps, but then a movie waits for it to wake (about 50 ms).
+    // So it is told only once no movie has been chosen for a while.
+    m_sleep.setSingleShot(true);
+    m_sleep.setInterval(SleepAfterMs);
+    connect(&m_sleep, &QTimer::timeout, this, [this] { m_page->setVisible(false); });
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     setAutoFillBackground(true);
@@ -165,6 +172,8 @@ void Player::setVisible(bool visible)
     }
     if (visible && m_resting) {
         m_resting = false;
+        m_sleep.stop();
+        m_page->setVisible(true);
         raise();
     }
     QWidget::setVisible(visible);
@@ -179,6 +188,8 @@ void Player::rest()
     m_resting = true;
     lower();
     QWidget::setVisible(true);
+    if (m_engineReady)
+        m_sleep.start();
 }
 
 void Player::playFile(const QString &path, const QUrl &origin)
@@ -281,6 +292,9 @@ void Player::runPending()
 void Player::scriptMessage(const QString &what, const QString &detail)
 {
     if (what == PageMessage::Ready) {
+        m_engineReady = true;
+        if (m_resting)
+            m_sleep.start();
         emit engineReady();
     } else if (what == PageMessage::Prepared) {
         MemoryTuning::trim(); // what the last movie used

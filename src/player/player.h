@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -27,6 +28,8 @@ public:
     // A movie opens a browser page only this soon after a click or key press in the player, as
     // browsers allow pop-ups.
     static constexpr int UserActionMs = 1000;
+    // The engine sleeps once the player has rested this long with no movie.
+    static constexpr int SleepAfterMs = 20000;
 
     // Plays a local file; a path with no file behind it leaves the player with no movie. The
     // movie's network requests count as from `origin`, where the file came from.
@@ -81,4 +84,6 @@ private:
     QString m_pendingScript;
     bool m_pageLoaded = false;
     bool m_resting = false;
+    bool m_engineReady = false;
+    QTimer m_sleep;
 };
