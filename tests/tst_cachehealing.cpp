@@ -2,6 +2,7 @@
 // played and left alone.
 #include "boxmovie.h"
 #include "boxwatcher.h"
+#include "filecontents.h"
 #include "movies/movietable.h"
 #include "movieserver.h"
 #include "player/player.h"
@@ -22,12 +23,6 @@ namespace
 {
 
 const QString Tile = QStringLiteral("SpeedButton100");
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -107,7 +102,7 @@ void TestCacheHealing::brokenFileIsFetchedAgain()
     BoxWatcher boxes;
 
     click();
-    QTRY_COMPARE_WITH_TIMEOUT(readAll(m_cached), m_movie, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(fileContents(m_cached), m_movie, 15000);
     QCOMPARE(m_server->requests(), QStringList{MovieTable::find(Tile)->RemotePath});
     QCOMPARE(QDir(m_folder.filePath(QStringLiteral("cygs"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("052.swf")});
@@ -131,7 +126,7 @@ void TestCacheHealing::wholeFileIsLeftAlone()
     QVERIFY(firstFrame.wait(15000)); // it plays
     QCOMPARE(player->source(), QUrl::fromLocalFile(m_cached));
     QCOMPARE(m_server->requests(), QStringList());
-    QCOMPARE(readAll(m_cached), m_movie);
+    QCOMPARE(fileContents(m_cached), m_movie);
     QCOMPARE(QFileInfo(m_cached).lastModified(), written);
 }
 

@@ -1,6 +1,7 @@
 // Offline marks on the tiles and keeping the whole demo collection offline, in a real window
 // against the local movie server.
 #include "boxwatcher.h"
+#include "filecontents.h"
 #include "movies/moviecache.h"
 #include "movies/movietable.h"
 #include "movies/offlinekeeper.h"
@@ -40,12 +41,6 @@ const QString FolderMissing = QString::fromUtf8("程序旁边没有 cygs 文件�
 
 // The mark lies within this square at the tile's top right corner.
 constexpr int MarkCorner = 30;
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -276,7 +271,7 @@ void TestOffline::keepingTheCollectionWithFaults()
             QVERIFY(!QFileInfo::exists(cacheFile(entry)));
             continue;
         }
-        QCOMPARE(contents(cacheFile(entry)), contents(demoFile(entry)));
+        QCOMPARE(fileContents(cacheFile(entry)), fileContents(demoFile(entry)));
         expectedFiles << QFileInfo(cacheFile(entry)).fileName();
         if (!early)
             downloadedBytes += QFileInfo(cacheFile(entry)).size();
@@ -348,7 +343,7 @@ void TestOffline::stalledRunStaysUsableAndCancelLeavesNothing()
     QVERIFY(!progressShown());
     QCOMPARE(cacheEntries().size(), 41); // the two stopped half way left nothing
     for (int row = 0; row <= 40; ++row)
-        QCOMPARE(contents(cacheFile(rows.at(row))), contents(demoFile(rows.at(row))));
+        QCOMPARE(fileContents(cacheFile(rows.at(row))), fileContents(demoFile(rows.at(row))));
     QTest::qWait(300);
     QCOMPARE(m_server->requests().size(), 42); // nothing asked for after the cancel
     QVERIFY(boxes.texts.isEmpty());
