@@ -2,13 +2,12 @@
 #include "boxmovie.h"
 #include "movies/movietable.h"
 #include "player/player.h"
+#include "screencolour.h"
 #include "testmain.h"
 #include "window/form21.h"
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -33,13 +32,6 @@ private slots:
 private:
     QScrollArea *scrollBox() const { return m_form->findChild<QScrollArea *>("ScrollBox1"); }
     QScrollBar *bar() const { return scrollBox()->horizontalScrollBar(); }
-    static QColor screenColour(QPoint at)
-    {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, at.x(), at.y(), 1, 1)
-            .toImage()
-            .pixelColor(0, 0);
-    }
     // Through the window, as a keyboard's key: it goes to whatever has the focus.
     void press(Qt::Key key) { QTest::keyClick(m_form->windowHandle(), key); }
     QString cachedMovie() const

@@ -7,6 +7,7 @@
 #include "movieserver.h"
 #include "pagescript.h"
 #include "player/player.h"
+#include "screencolour.h"
 #include "testmain.h"
 #include "window/form21.h"
 #include "window/playback.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkReply>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -66,11 +66,7 @@ private:
     // On screen, at the left edge of the stage: the movie's background.
     static QColor stageColour(const Player *player)
     {
-        const QPoint at = player->mapToGlobal(QPoint(20, player->height() / 2));
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, at.x(), at.y(), 1, 1)
-            .toImage()
-            .pixelColor(0, 0);
+        return screenColour(player->mapToGlobal(QPoint(20, player->height() / 2)));
     }
 
     std::unique_ptr<QTemporaryDir> m_folder;

@@ -173,7 +173,8 @@ void Player::setVisible(bool visible)
     if (visible && m_resting) {
         m_resting = false;
         m_sleep.stop();
-        m_page->setVisible(true);
+        if (!m_page->isVisible()) // asleep; an awake page needs no telling
+            m_page->setVisible(true);
         raise();
     }
     QWidget::setVisible(visible);
