@@ -69,6 +69,7 @@ private slots:
     void redirectLoopCostsAtMostSixRequests();
     void eachMovieStartsAfresh();
     void aLeftMovieIsFreed();
+    void aLeftMovieFallsSilent();
     void popUps_data();
     void popUps();
 
@@ -282,6 +283,59 @@ void TestOrigin::aLeftMovieIsFreed()
         QVERIFY(prepared.wait(20000));
     }
     QTRY_VERIFY(pageScript(player, "gc(); left.deref() === undefined").toBool());
+}
+
+void TestOrigin::aLeftMovieFallsSilent()
+{
+    // A 5 s tone, still sounding when the user leaves the movie; and a silent movie.
+    QList<qint16> tone(5 * 11025);
+    for (qsizetype i = 0; i < tone.size(); ++i)
+        tone[i] = (i / 25) % 2 ? 8000 : -8000;
+    SwfWriter sounding(QSize(400, 300), 24, Qt::darkCyan);
+    sounding.startSound(sounding.defineSound(tone, 11025));
+    sounding.showFrame();
+    SwfWriter silent(QSize(400, 300), 24, Qt::darkCyan);
+    silent.showFrame();
+
+    auto *player = m_form->findChild<Player *>();
+    QSignalSpy firstFrame(player, &Player::firstFrame);
+    QSignalSpy prepared(player, &Player::prepared);
+    auto *frameButton = m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+    bool counting = false;
+    // The silent movie must hear nothing of the tone left before it; the last must sound as the
+    // first did.
+    for (const bool withTone : {true, false, true}) {
+        QVERIFY(write(cachedMovie(), (withTone ? sounding : silent).bytes()));
+        click();
+        QVERIFY(firstFrame.wait(20000));
+        if (!counting) {
+            // Counts the sample buffers sent to the speakers that hold sound: the engine sends
+            // silent ones (all zeros) while nothing sounds. Each buffer after the first two is
+            // sent only once the one before has played out, so a count that goes on rising
+            // means that sound runs.
+            counting =
+                pageScript(player, "window.audible = 0;"
+                                   "const start = AudioBufferSourceNode.prototype.start;"
+                                   "AudioBufferSourceNode.prototype.start = function (...args) {"
+                                   "  if (this.buffer?.getChannelData(0).some((v) => v !== 0))"
+                                   "    ++audible;"
+                                   "  return start.apply(this, args);"
+                                   "};"
+                                   "true")
+                    .toBool();
+            QVERIFY(counting);
+        }
+        if (withTone) {
+            QTRY_VERIFY_WITH_TIMEOUT(pageScript(player, "audible >= 6").toBool(), 20000);
+        } else {
+            QTest::qWait(1000); // the tone had 4 s to go
+            QCOMPARE(pageScript(player, "audible").toInt(), 0);
+        }
+        prepared.clear();
+        QTest::mouseClick(frameButton, Qt::LeftButton);
+        QVERIFY(pageScript(player, "audible = 0; true").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!prepared.isEmpty(), 20000);
+    }
 }
 
 void TestOrigin::popUps_data()

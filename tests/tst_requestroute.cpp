@@ -42,6 +42,8 @@ void TestRequestRoute::route_data()
                           << Kind::PageFile << ":/page/index.html" << none;
     QTest::newRow("page script") << "player://app/player.js" << QByteArray("GET") << none
                                  << Kind::PageFile << ":/page/player.js" << none;
+    QTest::newRow("page audio script") << "player://app/sharedaudio.js" << QByteArray("GET") << none
+                                       << Kind::PageFile << ":/page/sharedaudio.js" << none;
     QTest::newRow("other page file")
         << "player://app/secret.txt" << QByteArray("GET") << none << Kind::NotFound << none << none;
     QTest::newRow("engine file") << "player://app/ruffle/core.wasm" << QByteArray("GET") << none
