@@ -85,7 +85,8 @@
     }
 
     enter(state) {
-      if (this.state === "closed") return Promise.reject(new DOMException("The context is closed.", "InvalidStateError"));
+      if (this.state === "closed")
+        return Promise.reject(new DOMException("The context is closed.", "InvalidStateError"));
       if (state !== this.state) {
         this.state = state;
         this.output.gain.value = state === "running" ? 1 : 0;
