@@ -80,6 +80,8 @@ private:
         return QDir(m_folder->path()).filePath(QStringLiteral("cygs/052.swf"));
     }
     void click();
+    // Leaves the movie through the frame's button, as the user does.
+    void leave();
     bool refused(const QString &what) const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -128,6 +130,12 @@ void TestOrigin::click()
     auto *tile = m_form->findChild<QToolButton *>(Tile);
     m_form->findChild<QScrollArea *>()->ensureWidgetVisible(tile);
     QTest::mouseClick(tile, Qt::LeftButton);
+}
+
+void TestOrigin::leave()
+{
+    QTest::mouseClick(m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1")),
+                      Qt::LeftButton);
 }
 
 bool TestOrigin::refused(const QString &what) const
@@ -251,8 +259,7 @@ void TestOrigin::eachMovieStartsAfresh()
     for (int play = 1; play <= 2; ++play) {
         click();
         QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), play, 20000);
-        QTest::mouseClick(m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1")),
-                          Qt::LeftButton);
+        leave();
     }
     QCOMPARE(m_server->requests(), QStringList(2, QStringLiteral("/report?carried=undefined")));
 }
@@ -269,7 +276,6 @@ void TestOrigin::aLeftMovieIsFreed()
     // the second movie is the one watched.
     QSignalSpy firstFrame(player, &Player::firstFrame);
     QSignalSpy prepared(player, &Player::prepared);
-    auto *frameButton = m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
     for (int play = 1; play <= 2; ++play) {
         click();
         QVERIFY(firstFrame.wait(20000));
@@ -279,7 +285,7 @@ void TestOrigin::aLeftMovieIsFreed()
                                        "left.deref() !== undefined")
                         .toBool());
         prepared.clear();
-        QTest::mouseClick(frameButton, Qt::LeftButton);
+        leave();
         QVERIFY(prepared.wait(20000));
     }
     QTRY_VERIFY(pageScript(player, "gc(); left.deref() === undefined").toBool());
@@ -300,7 +306,6 @@ void TestOrigin::aLeftMovieFallsSilent()
     auto *player = m_form->findChild<Player *>();
     QSignalSpy firstFrame(player, &Player::firstFrame);
     QSignalSpy prepared(player, &Player::prepared);
-    auto *frameButton = m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
     bool counting = false;
     // The silent movie must hear nothing of the tone left before it; the last must sound as the
     // first did.
@@ -332,7 +337,7 @@ void TestOrigin::aLeftMovieFallsSilent()
             QCOMPARE(pageScript(player, "audible").toInt(), 0);
         }
         prepared.clear();
-        QTest::mouseClick(frameButton, Qt::LeftButton);
+        leave();
         QVERIFY(pageScript(player, "audible = 0; true").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(!prepared.isEmpty(), 20000);
     }

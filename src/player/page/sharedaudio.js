@@ -26,10 +26,7 @@
 
   class InstanceAudioContext {
     constructor(options) {
-      if (!real) {
-        real = new NativeAudioContext(options);
-        realRunning = real.state === "running";
-      }
+      real = real || new NativeAudioContext(options);
       this.origin = real.currentTime;
       this.output = real.createGain();
       this.output.connect(real.destination);
@@ -42,7 +39,7 @@
     }
 
     get sampleRate() { return real.sampleRate; }
-    get currentTime() { return Math.max(0, real.currentTime - this.origin); }
+    get currentTime() { return real.currentTime - this.origin; }
     get destination() { return this.output; }
     createBuffer(channels, length, rate) {
       const i = spareBuffers.findIndex((b) =>
