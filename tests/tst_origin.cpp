@@ -69,7 +69,7 @@ private slots:
     void redirectLoopCostsAtMostSixRequests();
     void eachMovieStartsAfresh();
     void aLeftMovieIsFreed();
-    void aLeftMovieFallsSilent();
+    void aLeftMovieFallsSilentAndIsFreed();
     void popUps_data();
     void popUps();
 
@@ -291,7 +291,7 @@ void TestOrigin::aLeftMovieIsFreed()
     QTRY_VERIFY(pageScript(player, "gc(); left.deref() === undefined").toBool());
 }
 
-void TestOrigin::aLeftMovieFallsSilent()
+void TestOrigin::aLeftMovieFallsSilentAndIsFreed()
 {
     // A 5 s tone, still sounding when the user leaves the movie; and a silent movie.
     QList<qint16> tone(5 * 11025);
@@ -317,13 +317,17 @@ void TestOrigin::aLeftMovieFallsSilent()
             // Counts the sample buffers sent to the speakers that hold sound: the engine sends
             // silent ones (all zeros) while nothing sounds. Each buffer after the first two is
             // sent only once the one before has played out, so a count that goes on rising
-            // means that sound runs.
+            // means that sound runs. Also keeps a weak hold on the engine's handler for each
+            // buffer, which holds all of the movie's audio.
             counting =
                 pageScript(player, "window.audible = 0;"
+                                   "window.handlers = [];"
                                    "const start = AudioBufferSourceNode.prototype.start;"
                                    "AudioBufferSourceNode.prototype.start = function (...args) {"
                                    "  if (this.buffer?.getChannelData(0).some((v) => v !== 0))"
                                    "    ++audible;"
+                                   "  if (this.onended)"
+                                   "    handlers.push(new WeakRef(this.onended));"
                                    "  return start.apply(this, args);"
                                    "};"
                                    "true")
@@ -336,10 +340,14 @@ void TestOrigin::aLeftMovieFallsSilent()
             QTest::qWait(1000); // the tone had 4 s to go
             QCOMPARE(pageScript(player, "audible").toInt(), 0);
         }
+        // No instance is built while a movie plays: all handlers so far are this movie's.
+        QVERIFY(pageScript(player, "window.left = handlers.splice(0); left.length > 0").toBool());
         prepared.clear();
         leave();
         QVERIFY(pageScript(player, "audible = 0; true").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(!prepared.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageScript(player, "gc(); left.every((h) => !h.deref())").toBool(),
+                                 10000);
     }
 }
 

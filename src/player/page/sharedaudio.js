@@ -6,16 +6,14 @@
 //  - its clock starts at 0;
 //  - suspended, it is silent; the real one runs only while some instance's context runs (a
 //    running context costs CPU even when silent);
-//  - closed, its sound nodes are stopped and disconnected, so nothing of a left movie sounds on.
+//  - closed, its sound nodes are stopped and disconnected, so nothing of a left movie sounds on,
+//    and the engine's handlers for them are released (see close()).
 (() => {
   const NativeAudioContext = window.AudioContext;
   if (!NativeAudioContext) return;
   let real = null;
   let realRunning = false; // as last asked: the real context changes state later
   const open = new Set();
-  // Sample buffers of closed contexts, for the next ones: the engine's audio of a left instance
-  // keeps hold of its buffers (and never uses them again), so new ones would add up.
-  const spareBuffers = [];
 
   const runRealWhileNeeded = () => {
     const needed = [...open].some((context) => context.state === "running");
@@ -31,7 +29,6 @@
       this.output = real.createGain();
       this.output.connect(real.destination);
       this.nodes = new Set();
-      this.buffers = new Set();
       this.state = "running";
       this.onstatechange = null;
       open.add(this);
@@ -41,13 +38,7 @@
     get sampleRate() { return real.sampleRate; }
     get currentTime() { return real.currentTime - this.origin; }
     get destination() { return this.output; }
-    createBuffer(channels, length, rate) {
-      const i = spareBuffers.findIndex((b) =>
-        b.numberOfChannels === channels && b.length === length && b.sampleRate === rate);
-      const buffer = i < 0 ? real.createBuffer(channels, length, rate) : spareBuffers.splice(i, 1)[0];
-      this.buffers.add(buffer);
-      return buffer;
-    }
+    createBuffer(channels, length, rate) { return real.createBuffer(channels, length, rate); }
 
     createBufferSource() {
       const node = real.createBufferSource();
@@ -64,7 +55,9 @@
 
     close() {
       if (this.state === "closed") return Promise.resolve();
+      const handlers = new Set();
       for (const node of this.nodes) {
+        if (node.onended) handlers.add(node.onended);
         node.onended = null; // the engine would schedule the next buffer from it
         try {
           node.stop();
@@ -74,8 +67,12 @@
         node.disconnect();
       }
       this.nodes.clear();
-      spareBuffers.push(...this.buffers);
-      this.buffers.clear();
+      // Each of the engine's sample buffers and its "ended" handler hold each other, and the
+      // buffer holds a share of the movie's mixer (its playing sounds, its last output): the
+      // engine frees none of it, about 100 KB a movie. The engine closes the context as it drops
+      // its audio; once that is over, each handler is released as the engine releases a handler
+      // it drops, and the buffer and the mixer go with it.
+      setTimeout(() => handlers.forEach((handler) => handler._wbg_cb_unref?.()));
       this.output.disconnect();
       open.delete(this);
       return this.enter("closed");
