@@ -16,6 +16,21 @@
 
 #include <memory>
 
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 class TestForm21 : public QObject
 {
     Q_OBJECT
@@ -34,6 +49,7 @@ private slots:
     void pageClickBringsTheWheelBack();
     void everyTileDeliversItsOwnRow();
     void clickBetweenTilesPlaysNothing();
+    void tileReportsItsClickBeforeRepainting();
 
 private:
     QScrollArea *scrollBox() const;
@@ -236,6 +252,20 @@ void TestForm21::clickBetweenTilesPlaysNothing()
     QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(strip, between));
     QCOMPARE(spy.size(), 0);
     QCOMPARE(m_form->focusWidget(), scrollBox());
+}
+
+void TestForm21::tileReportsItsClickBeforeRepainting()
+{
+    auto *tile = m_form->findChild<QToolButton *>(MovieTable::rows().first().Tile);
+    PaintCounter paints;
+    tile->installEventFilter(&paints);
+    int paintsAtClick = -1;
+    // Only the window: the movie is not played (with no server, that would end in a message box).
+    disconnect(m_form.get(), &Form21::tileClicked, nullptr, nullptr);
+    connect(m_form.get(), &Form21::tileClicked, this, [&] { paintsAtClick = paints.count; });
+    QTest::mouseClick(tile, Qt::LeftButton);
+    QCOMPARE(paintsAtClick, 0);
+    QTRY_VERIFY(paints.count > 0); // it is still drawn pressed and released, a frame later
 }
 
 CATALOGUE_TEST_MAIN(TestForm21)

@@ -58,3 +58,17 @@ void MovieTile::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.drawImage(width() - MarkInset - MarkSize, MarkInset, mark);
 }
+
+void MovieTile::mousePressEvent(QMouseEvent *event)
+{
+    setUpdatesEnabled(false);
+    QToolButton::mousePressEvent(event);
+    setUpdatesEnabled(true); // schedules the repaint
+}
+
+void MovieTile::mouseReleaseEvent(QMouseEvent *event)
+{
+    setUpdatesEnabled(false);
+    QToolButton::mouseReleaseEvent(event);
+    setUpdatesEnabled(true);
+}

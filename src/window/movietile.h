@@ -14,6 +14,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A button repaints itself at once on press and on release, before it reports the click; in
+    // this window each such repaint is a whole composited frame (about 6 ms with software GL).
+    // The tile leaves both to the next frame, so that a click reaches the player first.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     bool m_offline = false;
