@@ -318,7 +318,7 @@ void TestOrigin::aLeftMovieFallsSilentAndIsFreed()
             // silent ones (all zeros) while nothing sounds. Each buffer after the first two is
             // sent only once the one before has played out, so a count that goes on rising
             // means that sound runs. Also keeps a weak hold on the engine's handler for each
-            // buffer, which holds all of the movie's audio.
+            // buffer, which holds that buffer and a share of the movie's mixer.
             counting =
                 pageScript(player, "window.audible = 0;"
                                    "window.handlers = [];"

@@ -1,5 +1,6 @@
 #include "window/movietile.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -59,16 +60,13 @@ void MovieTile::paintEvent(QPaintEvent *event)
     painter.drawImage(width() - MarkInset - MarkSize, MarkInset, mark);
 }
 
-void MovieTile::mousePressEvent(QMouseEvent *event)
+bool MovieTile::event(QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return QToolButton::event(event);
     setUpdatesEnabled(false);
-    QToolButton::mousePressEvent(event);
+    const bool handled = QToolButton::event(event);
     setUpdatesEnabled(true); // schedules the repaint
-}
-
-void MovieTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    setUpdatesEnabled(false);
-    QToolButton::mouseReleaseEvent(event);
-    setUpdatesEnabled(true);
+    return handled;
 }

@@ -17,8 +17,7 @@ protected:
     // A button repaints itself at once on press and on release, before it reports the click; in
     // this window each such repaint is a whole composited frame (about 6 ms with software GL).
     // The tile leaves both to the next frame, so that a click reaches the player first.
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     bool m_offline = false;
