@@ -9,11 +9,8 @@
 namespace
 {
 
-// Blocks this big or bigger are mapped on their own. The engine's compilers and the renderer's
-// threads allocate many blocks of 16 to 64 KB and free them a little later; kept in the threads'
-// heaps, they held about 10 MB in the renderer alone.
-constexpr int MapThreshold = 16 * 1024;
-constexpr int TrimThreshold = 128 * 1024; // free memory above a heap's top is given back
+constexpr int MapThreshold = 64 * 1024;    // blocks this big or bigger are mapped on their own
+constexpr int TrimThreshold = 1024 * 1024; // free memory above a heap's top is given back
 
 const char TunablesVariable[] = "GLIBC_TUNABLES";
 
