@@ -12,6 +12,13 @@ namespace
 constexpr int MapThreshold = 64 * 1024;    // blocks this big or bigger are mapped on their own
 constexpr int TrimThreshold = 1024 * 1024; // free memory above a heap's top is given back
 
+// The engine's processes map blocks from 16 KB up. The script engine's compiler threads work in
+// blocks of 16 to 32 KB; kept in those threads' heaps after each compile, they held about 50 MB
+// in the renderer. This process keeps the larger threshold: with 16 KB here too, one test run of
+// nine crashed inside the software GL driver.
+constexpr int ChildMapThreshold = 16 * 1024;
+constexpr int ChildTrimThreshold = 128 * 1024;
+
 const char TunablesVariable[] = "GLIBC_TUNABLES";
 
 } // namespace
@@ -39,8 +46,8 @@ MemoryTuning::ForChildren::ForChildren()
     QByteArray tunables = m_saved;
     if (!tunables.isEmpty())
         tunables += ':';
-    tunables += "glibc.malloc.mmap_threshold=" + QByteArray::number(MapThreshold) +
-                ":glibc.malloc.trim_threshold=" + QByteArray::number(TrimThreshold);
+    tunables += "glibc.malloc.mmap_threshold=" + QByteArray::number(ChildMapThreshold) +
+                ":glibc.malloc.trim_threshold=" + QByteArray::number(ChildTrimThreshold);
     qputenv(TunablesVariable, tunables);
 #endif
 }

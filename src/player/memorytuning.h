@@ -16,8 +16,9 @@ public:
     // Gives free memory back to the system; a few milliseconds, when no movie plays.
     static void trim();
 
-    // While one lives, the processes started (the engine's, as it starts) take the same setting;
-    // after, the environment is as it was, so that nothing else started inherits it.
+    // While one lives, the processes started (the engine's, as it starts) map smaller blocks on
+    // their own than this process does; after, the environment is as it was, so that nothing
+    // else started inherits it.
     class ForChildren
     {
     public:
