@@ -1,4 +1,8 @@
-// Checks the formats of the pictures and icons written by tools/artwork into SOURCE_DIR.
+// Checks the formats of the pictures and icons written by tools/artwork into SOURCE_DIR, and the
+// frame picture as the program holds it.
+
+#include "window/pictures.h"
+#include "window/rawpicture.h"
 
 #include <QFile>
 #include <QImage>
@@ -42,6 +46,14 @@ QByteArray jpegSegment(const QByteArray &jpeg, quint8 marker)
     return {};
 }
 
+QImage smallPicture()
+{
+    QImage picture(3, 2, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(qRgba(10, 20, 30, 255));
+    picture.setPixel(2, 1, qRgba(0, 0, 0, 0));
+    return picture;
+}
+
 } // namespace
 
 class TestPictures : public QObject
@@ -49,6 +61,9 @@ class TestPictures : public QObject
     Q_OBJECT
 private slots:
     void background();
+    void programHoldsTheFramePictureAsDrawn();
+    void rawPictureTakesOnlyWholeOnes_data();
+    void rawPictureTakesOnlyWholeOnes();
     void page_data();
     void page();
     void icon();
@@ -68,6 +83,40 @@ void TestPictures::background()
     const QImage image = QImage::fromData(png);
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(600, 425)), 255);
+}
+
+void TestPictures::programHoldsTheFramePictureAsDrawn()
+{
+    const QImage png(QStringLiteral(SOURCE_DIR "/window/pictures/background.png"));
+    const QImage held = Pictures::background();
+    QCOMPARE(held.format(), QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(held, png.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+void TestPictures::rawPictureTakesOnlyWholeOnes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("whole");
+
+    const QByteArray whole = RawPicture::encode(smallPicture());
+    QTest::newRow("whole") << whole << true;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("header only") << whole.left(16) << false;
+    QTest::newRow("a pixel short") << whole.chopped(4) << false;
+    QTest::newRow("a pixel over") << whole + QByteArray(4, '\0') << false;
+    QTest::newRow("other magic") << QByteArray("RGBA") + whole.mid(4) << false;
+    QByteArray narrowLines = whole;
+    narrowLines[12] = 8; // bytes per line: less than the width's 3 pixels
+    QTest::newRow("lines narrower than the width") << narrowLines << false;
+}
+
+void TestPictures::rawPictureTakesOnlyWholeOnes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, whole);
+    const QImage image =
+        RawPicture::decode(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
+    QCOMPARE(image, whole ? smallPicture() : QImage());
 }
 
 void TestPictures::page_data()

@@ -1,6 +1,9 @@
 #include "window/pictures.h"
 
 #include "movies/tileplacement.h"
+#include "window/rawpicture.h"
+
+#include <QResource>
 
 #include <array>
 #include <future>
@@ -11,25 +14,11 @@ namespace
 // The size the pages are stretched to on the strip.
 const QSize PageSize = TilePlacement::pageRect(1).size();
 
-// Each is decoded on a thread of its own, and waited for only where it is first drawn: the
-// background as the window is built, the pages at its first paint.
-std::future<QImage> &pendingBackground()
-{
-    static std::future<QImage> future;
-    return future;
-}
-
+// Decoded on a thread of their own, and waited for only at the window's first paint.
 std::future<std::array<QImage, Pictures::PagesInView>> &pendingPages()
 {
     static std::future<std::array<QImage, Pictures::PagesInView>> future;
     return future;
-}
-
-QImage decodeBackground()
-{
-    QImage image(QStringLiteral(":/pictures/background.png"));
-    image.convertTo(QImage::Format_ARGB32_Premultiplied); // in place: no second 4 MB buffer
-    return image;
 }
 
 QImage decodePage(int page, const QSize &size)
@@ -42,7 +31,6 @@ QImage decodePage(int page, const QSize &size)
 
 void Pictures::preload()
 {
-    pendingBackground() = std::async(std::launch::async, decodeBackground);
     pendingPages() = std::async(std::launch::async, [] {
         std::array<QImage, PagesInView> pages;
         for (int page = 1; page <= PagesInView; ++page)
@@ -53,8 +41,8 @@ void Pictures::preload()
 
 QImage Pictures::background()
 {
-    const QImage image = pendingBackground().valid() ? pendingBackground().get() : QImage();
-    return image.isNull() ? decodeBackground() : image;
+    const QResource raw(QStringLiteral(":/pictures/background.argb"));
+    return RawPicture::decode(raw.data(), raw.size());
 }
 
 QImage Pictures::page(int page, const QSize &size)
