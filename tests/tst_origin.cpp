@@ -90,6 +90,7 @@ private:
     std::unique_ptr<MovieServer> m_server;
     std::unique_ptr<MovieServer> m_other;
     std::unique_ptr<Form21> m_form;
+    std::unique_ptr<QSignalSpy> m_engineReady;
     QList<QUrl> m_opened;
     QtMessageHandler m_previousHandler = nullptr;
 };
@@ -112,6 +113,8 @@ void TestOrigin::init()
 
     m_form = std::make_unique<Form21>(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
                                       ExitLink::Opener());
+    m_engineReady =
+        std::make_unique<QSignalSpy>(m_form->findChild<Player *>(), &Player::engineReady);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -240,11 +243,17 @@ void TestOrigin::redirectLoopCostsAtMostSixRequests()
 void TestOrigin::eachMovieStartsAfresh()
 {
     // Reports what the global `carried` holds, then sets it: a movie played after it in the same
-    // engine instance would report "yes".
+    // engine instance would report "yes". It reports too the global the engine's warm-up movie
+    // sets, which the first movie would see if it played where the warm-up movie did.
     SwfWriter swf(QSize(400, 300), 24, Qt::darkCyan);
     swf.doAction(SwfActions()
                      .push(m_server->baseUrl() + "/report?carried=")
                      .push(QStringLiteral("_global.carried"))
+                     .getVariable()
+                     .stringAdd()
+                     .push(QStringLiteral("&warmup="))
+                     .stringAdd()
+                     .push(QStringLiteral("_global.warmUp"))
                      .getVariable()
                      .stringAdd()
                      .push(QStringLiteral("_root"))
@@ -256,12 +265,14 @@ void TestOrigin::eachMovieStartsAfresh()
     swf.showFrame();
     QVERIFY(write(cachedMovie(), swf.bytes()));
 
+    QVERIFY(m_engineReady->count() || m_engineReady->wait(30000)); // the warm-up movie has played
     for (int play = 1; play <= 2; ++play) {
         click();
         QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), play, 20000);
         leave();
     }
-    QCOMPARE(m_server->requests(), QStringList(2, QStringLiteral("/report?carried=undefined")));
+    QCOMPARE(m_server->requests(),
+             QStringList(2, QStringLiteral("/report?carried=undefined&warmup=undefined")));
 }
 
 void TestOrigin::aLeftMovieIsFreed()

@@ -21,6 +21,6 @@ inline constexpr QLatin1String Load("playerLoad");           // (url)
 inline constexpr QLatin1String LoadBytes("playerLoadBytes"); // (base64 bytes, url)
 inline constexpr QLatin1String Stop("playerStop");
 inline constexpr QLatin1String Prepare("playerPrepare");
-inline constexpr QLatin1String WarmUp("playerWarmUp");
+inline constexpr QLatin1String WarmUp("playerWarmUp"); // (base64 warm-up movie)
 
 } // namespace PageMessage

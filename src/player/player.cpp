@@ -49,9 +49,11 @@ void Player::initialize()
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--ignore-gpu-blocklist"))
         flags += " --ignore-gpu-blocklist";
-    // Lets the page free a finished movie's memory at once.
+    // Lets the page free a finished movie's memory at once; and compiles each of Ruffle's
+    // functions when it first runs rather than all of them up front: a movie runs a small part
+    // of them, and compiled code for the whole engine held about 40 MB.
     if (!flags.contains("--js-flags"))
-        flags += " --js-flags=--expose-gc";
+        flags += " --js-flags=--expose-gc,--wasm-lazy-compilation";
     // Sound is played from the browser process itself rather than from a process of its own,
     // which would hold about 20 MB more while a movie plays.
     if (!flags.contains("AudioServiceOutOfProcess"))
@@ -155,7 +157,10 @@ void Player::warmUp()
 {
     if (m_profile)
         return;
-    m_pendingScript = scriptCall(PageMessage::WarmUp);
+    QFile movie(QStringLiteral(":/page/warmup.swf"));
+    movie.open(QIODevice::ReadOnly);
+    m_pendingScript =
+        scriptCall(PageMessage::WarmUp, {QString::fromLatin1(movie.readAll().toBase64())});
     // The instance built ahead is built at the size movies play at.
     if (parentWidget())
         setGeometry(parentWidget()->contentsRect());

@@ -105,12 +105,16 @@
     return p;
   };
 
-  const dropMovie = () => {
-    if (!current) return;
-    current.remove(); // Ruffle destroys the instance (and its sound) when detached
-    current = movieUrl = liveLoad = null;
+  const release = (p) => {
+    p.remove(); // Ruffle destroys the instance (and its sound) when detached
     // A finished movie's engine memory is otherwise freed only when the page needs room.
     if (window.gc) setTimeout(() => window.gc(), 0);
+  };
+
+  const dropMovie = () => {
+    if (!current) return;
+    release(current);
+    current = movieUrl = liveLoad = null;
   };
 
   // Leaves no movie and no prepared instance: one prepared after this takes the settings of
@@ -181,11 +185,32 @@
     play({ data: bytes, swfFileName: name }, url);
   };
 
-  // Starts the engine with no movie: fetches and compiles its wasm, builds the first instance
-  // and lets it draw once (that draw compiles the GPU pipelines); reports "ready".
-  window.playerWarmUp = () => {
-    const built = prepare();
-    if (!built) return report(Message.Ready);
-    built.then(() => requestAnimationFrame(() => requestAnimationFrame(() => report(Message.Ready))));
+  // Plays `movie` (base64) in an instance of its own, unseen and then dropped. The engine compiles
+  // each of its functions when it first runs; this way a movie's start runs through what is
+  // already compiled.
+  const RehearsalMs = 100;       // played this long after its first frame
+  const RehearsalLimitMs = 5000; // however it went
+  const rehearse = (movie) => {
+    const p = makePlayer();
+    p.classList.add("prepared"); // unseen, as a prepared instance is
+    document.body.appendChild(p);
+    const played = new Promise((resolve) => {
+      p.addEventListener("firstframe", () => setTimeout(resolve, RehearsalMs), { once: true });
+      setTimeout(resolve, RehearsalLimitMs);
+    });
+    const bytes = Uint8Array.from(atob(movie), (c) => c.charCodeAt(0));
+    p.ruffle().load({ data: bytes, swfFileName: "warmup.swf" })
+      .catch((e) => console.warn("Warm-up movie:", e));
+    return played.then(() => release(p));
+  };
+
+  // Starts the engine: fetches and compiles its wasm and plays `movie` (base64) unseen; then
+  // builds the first movie's instance and lets it draw once (that draw compiles the GPU
+  // pipelines); reports "ready".
+  window.playerWarmUp = (movie) => {
+    if (current || next) return report(Message.Ready);
+    rehearse(movie)
+      .then(() => prepare())
+      .then(() => requestAnimationFrame(() => requestAnimationFrame(() => report(Message.Ready))));
   };
 })();
