@@ -105,6 +105,8 @@
     return p;
   };
 
+  const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+
   const release = (p) => {
     p.remove(); // Ruffle destroys the instance (and its sound) when detached
     // A finished movie's engine memory is otherwise freed only when the page needs room.
@@ -179,8 +181,7 @@
   // The movie's bytes (base64 text or an ArrayBuffer), handed over by the program; `url` is the
   // movie's own address, which its relative loads start from.
   window.playerLoadBytes = (data, url) => {
-    const bytes = typeof data === "string" ? Uint8Array.from(atob(data), (c) => c.charCodeAt(0))
-                                           : new Uint8Array(data);
+    const bytes = typeof data === "string" ? fromBase64(data) : new Uint8Array(data);
     const name = new URL(url).pathname.split("/").pop() || "movie.swf";
     play({ data: bytes, swfFileName: name }, url);
   };
@@ -198,8 +199,7 @@
       p.addEventListener("firstframe", () => setTimeout(resolve, RehearsalMs), { once: true });
       setTimeout(resolve, RehearsalLimitMs);
     });
-    const bytes = Uint8Array.from(atob(movie), (c) => c.charCodeAt(0));
-    p.ruffle().load({ data: bytes, swfFileName: "warmup.swf" })
+    p.ruffle().load({ data: fromBase64(movie), swfFileName: "warmup.swf" })
       .catch((e) => console.warn("Warm-up movie:", e));
     return played.then(() => release(p));
   };

@@ -10,7 +10,6 @@
 #include <QPainterPath>
 #include <QSaveFile>
 
-#include <cmath>
 #include <cstdio>
 
 namespace
@@ -18,19 +17,6 @@ namespace
 
 constexpr int Frames = 6;
 constexpr int SoundRate = 22050;
-
-QPainterPath star(qreal outer, qreal inner)
-{
-    QPainterPath path;
-    for (int point = 0; point < 10; ++point) {
-        const qreal radius = point % 2 ? inner : outer;
-        const qreal angle = M_PI * point / 5 - M_PI / 2;
-        const QPointF at(radius * std::cos(angle), radius * std::sin(angle));
-        point ? path.lineTo(at) : path.moveTo(at);
-    }
-    path.closeSubpath();
-    return path;
-}
 
 QByteArray warmUpMovie()
 {
@@ -41,7 +27,9 @@ QByteArray warmUpMovie()
     card.addRoundedRect(-120, -40, 240, 80, 16, 16);
     const int discId = movie.defineShape(disc, QColor(255, 255, 255, 160));
     const int cardId = movie.defineShape(card, QColor(250, 120, 40));
-    const int starId = movie.defineShape(star(50, 20), QColor(250, 210, 40));
+    QPainterPath square;
+    square.addRect(-40, -40, 80, 80);
+    const int squareId = movie.defineShape(square, QColor(250, 210, 40));
     const int soundId = movie.defineSound(QList<qint16>(SoundRate / 10), SoundRate);
     const int buttonId = movie.defineButton(
         discId,
@@ -57,7 +45,7 @@ QByteArray warmUpMovie()
     movie.startSound(soundId);
     movie.place(cardId, 1, QTransform::fromTranslate(200, 220));
     movie.place(buttonId, 2, QTransform::fromTranslate(320, 90));
-    movie.place(starId, 3, QTransform::fromTranslate(80, 90));
+    movie.place(squareId, 3, QTransform::fromTranslate(80, 90));
     movie.showFrame();
     for (int frame = 1; frame < Frames; ++frame) {
         movie.move(3, QTransform::fromTranslate(80 + 30 * frame, 90).rotate(24 * frame));
