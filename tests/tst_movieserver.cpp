@@ -19,6 +19,7 @@ class TestMovieServer : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup();
     void servesPathWithDoubleSlash();
     void headHasLengthOnly();
     void refusals_data();
@@ -86,6 +87,11 @@ void TestMovieServer::initTestCase()
     QVERIFY(m_server->port() != 0);
     m_otherSite = std::make_unique<MovieServer>(root);
     QVERIFY(m_otherSite->listen(0, QHostAddress(QStringLiteral("127.0.0.2"))));
+}
+
+void TestMovieServer::cleanup()
+{
+    m_server->setRate(0);
 }
 
 // Fetches path and waits for the reply to end; body gets whatever arrived, even if it failed.
@@ -166,20 +172,34 @@ void TestMovieServer::faults_data()
     QTest::addColumn<QNetworkReply::NetworkError>("error");
     QTest::addColumn<qsizetype>("received");
     QTest::addColumn<int>("atLeastMs");
+    QTest::addColumn<qint64>("rate"); // bytes per second, 0 for none
 
-    const qsizetype all = 200000, half = all / 2;
-    QTest::newRow("none") << Fault::None << 200 << QNetworkReply::NoError << all << 0;
-    QTest::newRow("not found") << Fault::NotFound << 404 << QNetworkReply::ContentNotFoundError
-                               << qsizetype(0) << 0;
-    QTest::newRow("server error") << Fault::ServerError << 500 << QNetworkReply::InternalServerError
-                                  << qsizetype(0) << 0;
-    QTest::newRow("reset") << Fault::ResetMidBody << 200 << QNetworkReply::RemoteHostClosedError
-                           << half << 0;
-    QTest::newRow("truncated") << Fault::TruncatedBody << 200
-                               << QNetworkReply::RemoteHostClosedError << half << 0;
-    QTest::newRow("stall") << Fault::Stall << 200 << QNetworkReply::OperationCanceledError << half
-                           << 500;
-    QTest::newRow("slow") << Fault::Slow << 200 << QNetworkReply::NoError << all << 500;
+    // At 500 kB/s the whole body takes 400 ms, half of it 200 ms; the bounds leave a margin.
+    using E = QNetworkReply::NetworkError;
+    const qsizetype all = 200000, half = all / 2, none = 0;
+    const qint64 rate = 500000, fast = 100000000;
+    // clang-format off
+    QTest::newRow("none")              << Fault::None          << 200 << E::NoError
+                                       << all  << 0   << qint64(0);
+    QTest::newRow("not found")         << Fault::NotFound      << 404 << E::ContentNotFoundError
+                                       << none << 0   << qint64(0);
+    QTest::newRow("server error")      << Fault::ServerError   << 500 << E::InternalServerError
+                                       << none << 0   << qint64(0);
+    QTest::newRow("reset")             << Fault::ResetMidBody  << 200 << E::RemoteHostClosedError
+                                       << half << 0   << qint64(0);
+    QTest::newRow("truncated")         << Fault::TruncatedBody << 200 << E::RemoteHostClosedError
+                                       << half << 0   << qint64(0);
+    QTest::newRow("stall")             << Fault::Stall         << 200 << E::OperationCanceledError
+                                       << half << 500 << qint64(0);
+    QTest::newRow("slow")              << Fault::Slow          << 200 << E::NoError
+                                       << all  << 500 << qint64(0);
+    QTest::newRow("rate")              << Fault::None          << 200 << E::NoError
+                                       << all  << 300 << rate;
+    QTest::newRow("truncated at rate") << Fault::TruncatedBody << 200 << E::RemoteHostClosedError
+                                       << half << 150 << rate;
+    QTest::newRow("slow beats rate")   << Fault::Slow          << 200 << E::NoError
+                                       << all  << 500 << fast;
+    // clang-format on
 }
 
 void TestMovieServer::faults()
@@ -189,7 +209,9 @@ void TestMovieServer::faults()
     QFETCH(QNetworkReply::NetworkError, error);
     QFETCH(qsizetype, received);
     QFETCH(int, atLeastMs);
+    QFETCH(qint64, rate);
     m_server->setFault(fault);
+    m_server->setRate(rate);
 
     QElapsedTimer clock;
     clock.start();
@@ -198,6 +220,7 @@ void TestMovieServer::faults()
     QCOMPARE(reply->error(), error);
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
     QCOMPARE(body.size(), received);
+    QVERIFY(body == m_movie.left(received));
     QVERIFY(clock.elapsed() >= atLeastMs);
 }
 

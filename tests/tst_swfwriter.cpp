@@ -1,11 +1,12 @@
 // Reads back what SwfWriter writes, with a reader of its own, plays the scripts of the probe
-// movies with a small interpreter of its own, and checks the demo movies that the build writes
-// into DEMO_DIR.
+// movies with a small interpreter of its own, checks the demo movies that the build writes into
+// DEMO_DIR, and unpacks the compressed real-size movies with zlib and liblzma directly.
 
 #include "boxmovie.h"
 #include "moviecolour.h"
 #include "movies/movietable.h"
 #include "probemovie.h"
+#include "realsizemovie.h"
 #include "swfactions.h"
 #include "swfwriter.h"
 
@@ -13,6 +14,11 @@
 #include <QFile>
 #include <QTest>
 #include <QtEndian>
+
+#include <lzma.h>
+#include <zlib.h>
+
+#include <climits>
 
 namespace
 {
@@ -24,10 +30,12 @@ enum TagCode {
     DoAction = 12,
     DefineSound = 14,
     StartSound = 15,
+    SoundStreamBlock = 19,
     PlaceObject2 = 26,
     RemoveObject2 = 28,
     DefineShape3 = 32,
     DefineButton2 = 34,
+    SoundStreamHead2 = 45,
     FileAttributes = 69,
 };
 
@@ -505,6 +513,49 @@ void click(const QList<Tag> &tags, QPoint point, Timeline *t)
     }
 }
 
+QByteArray littleEndian(const QList<qint16> &samples)
+{
+    QByteArray bytes(samples.size() * 2, Qt::Uninitialized);
+    qToLittleEndian<qint16>(samples.constData(), samples.size(), bytes.data());
+    return bytes;
+}
+
+// Everything after the 8-byte header, inflated; bodySize is what the header promises.
+QByteArray zlibBody(const QByteArray &file, qint64 bodySize)
+{
+    QByteArray body(bodySize + 1, Qt::Uninitialized); // room to notice a longer stream
+    uLongf size = uLongf(body.size());
+    const QByteArray packed = file.mid(8);
+    if (uncompress(reinterpret_cast<Bytef *>(body.data()), &size,
+                   reinterpret_cast<const Bytef *>(packed.constData()),
+                   uLong(packed.size())) != Z_OK)
+        return {};
+    body.resize(qsizetype(size));
+    return body;
+}
+
+// The body of a ZWS file as players read it: the LZMA properties at 12, the stream from 17 on,
+// bodySize bytes of output. Rebuilt as a .lzma file with that size for liblzma.
+QByteArray lzmaBody(const QByteArray &file, qint64 bodySize)
+{
+    QByteArray alone = file.mid(12, 5);
+    alone.resize(13);
+    qToLittleEndian<quint64>(quint64(bodySize), alone.data() + 5);
+    alone += file.mid(17);
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_alone_decoder(&stream, UINT64_MAX) != LZMA_OK)
+        return {};
+    QByteArray body(bodySize + 1, Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<const uint8_t *>(alone.constData());
+    stream.avail_in = size_t(alone.size());
+    stream.next_out = reinterpret_cast<uint8_t *>(body.data());
+    stream.avail_out = size_t(body.size());
+    const lzma_ret result = lzma_code(&stream, LZMA_FINISH);
+    body.resize(body.size() - qsizetype(stream.avail_out));
+    lzma_end(&stream);
+    return result == LZMA_STREAM_END ? body : QByteArray();
+}
+
 } // namespace
 
 class TestSwfWriter : public QObject
@@ -526,6 +577,8 @@ private slots:
     void popUps();
     void demoMovies_data();
     void demoMovies();
+    void realSizeMovies_data();
+    void realSizeMovies();
 };
 
 void TestSwfWriter::solidColour()
@@ -664,6 +717,8 @@ void TestSwfWriter::sound()
     SwfWriter swf(QSize(550, 400), 12, Qt::black);
     const int id = swf.defineSound(pcm, rate);
     swf.startSound(id);
+    swf.soundStreamHead(rate, samples);
+    swf.soundStreamBlock(pcm);
     swf.showFrame();
     QList<Tag> tags;
     readMovie(swf.bytes(), QSize(550, 400), 12, &tags);
@@ -678,6 +733,14 @@ void TestSwfWriter::sound()
     for (int i = 0; i < samples; ++i)
         QCOMPARE(qint16(u16(body, 7 + 2 * i)), pcm[i]);
     QCOMPARE(tags[3], Tag(StartSound, QByteArray("\x01\x00\x00", 3)));
+    // The same format streamed: 4 reserved bits and how to play it, how it is stored, the
+    // samples per block.
+    QByteArray head(4, '\0');
+    head[0] = char(format & 0x0f);
+    head[1] = char(format);
+    qToLittleEndian<quint16>(quint16(samples), head.data() + 2);
+    QCOMPARE(tags[4], Tag(SoundStreamHead2, head));
+    QCOMPARE(tags[5], Tag(SoundStreamBlock, littleEndian(pcm)));
 }
 
 void TestSwfWriter::actionBytes_data()
@@ -844,6 +907,98 @@ void TestSwfWriter::demoMovies()
     QCOMPARE(frames, 24);
     QCOMPARE(shapes, 5);
     QCOMPARE(soundsStarted, 1);
+}
+
+void TestSwfWriter::realSizeMovies_data()
+{
+    QTest::addColumn<SwfWriter::Compression>("compression");
+    QTest::addColumn<QByteArray>("header"); // signature and version
+    QTest::addColumn<int>("row");
+    QTest::addColumn<double>("minRatio"); // compressed size over inflated size
+    QTest::addColumn<double>("maxRatio");
+    using C = SwfWriter::Compression;
+    // Players read LZMA from version 13 on. Real cartoons' sound shrinks little: deflate leaves
+    // more than half of it.
+    QTest::newRow("cws") << C::Zlib << QByteArray("CWS\x0a") << 7 << 0.5 << 0.65;
+    QTest::newRow("zws") << C::Lzma << QByteArray("ZWS\x0d") << 100 << 0.4 << 0.6;
+}
+
+void TestSwfWriter::realSizeMovies()
+{
+    QFETCH(SwfWriter::Compression, compression);
+    QFETCH(QByteArray, header);
+    QFETCH(int, row);
+    QFETCH(double, minRatio);
+    QFETCH(double, maxRatio);
+    constexpr qint64 Requested = 1000000;
+    constexpr int SampleRate = 44100, FramesPerSecond = 12;
+    const QByteArray file = RealSizeMovie::build(row, Requested, compression);
+    QVERIFY(file.size() > 17);
+    QCOMPARE(file.left(4), header);
+    const qint64 length = u32(file, 4);
+    QVERIFY2(qAbs(length - Requested) <= Requested / 50, qPrintable(QString::number(length)));
+    const double ratio = double(file.size()) / length;
+    QVERIFY2(ratio >= minRatio && ratio <= maxRatio, qPrintable(QString::number(ratio)));
+
+    QByteArray body;
+    if (compression == SwfWriter::Compression::Zlib) {
+        body = zlibBody(file, length - 8);
+    } else {
+        // The compressed length counts the stream after the 5 properties bytes.
+        QCOMPARE(u32(file, 8), qint64(file.size()) - 17);
+        body = lzmaBody(file, length - 8);
+    }
+    QCOMPARE(body.size(), length - 8);
+    QVERIFY(RealSizeMovie::build(row, Requested, compression) == file);
+
+    // Read as the uncompressed movie it holds; the header was checked above.
+    QList<Tag> tags;
+    readMovie("FWS\x0a" + file.mid(4, 4) + body, QSize(550, 400), FramesPerSecond, &tags);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(tags[1], Tag(SetBackgroundColor, rgb(MovieColour::of(row))));
+    const QList<QList<Tag>> frames = framesOf(tags);
+    QVERIFY(!frames.isEmpty());
+
+    // Before the first frame's end: the stream's head, 44100 Hz 16-bit mono uncompressed
+    // little-endian samples, a twelfth of a second in each block; and, placed deepest, a
+    // rectangle over the whole stage in the row's colour.
+    const int samplesPerFrame = SampleRate / FramesPerSecond;
+    QByteArray head("\x0e\x3e\0\0", 4);
+    qToLittleEndian<quint16>(quint16(samplesPerFrame), head.data() + 2);
+    QVERIFY(frames[0].contains(Tag(SoundStreamHead2, head)));
+    int lowestDepth = INT_MAX, background = 0;
+    for (const Tag &tag : frames[0]) {
+        if (tag.first == PlaceObject2 && u16(tag.second, 1) < lowestDepth) {
+            lowestDepth = u16(tag.second, 1);
+            background = u16(tag.second, 3);
+        }
+    }
+    const Tag *shape = definition(tags, background);
+    QVERIFY(shape && shape->first == DefineShape3);
+    QList<int> bounds;
+    QColor fill;
+    readShape(shape->second, &bounds, &fill);
+    QCOMPARE(bounds, (QList<int>{0, 550 * 20, 0, 400 * 20}));
+    QCOMPARE(fill.rgba(), MovieColour::of(row).rgba());
+
+    // One block in every frame, full but for the last; the samples quiet enough to go unheard.
+    int peak = 0;
+    for (int i = 0; i < frames.size(); ++i) {
+        QList<QByteArray> blocks;
+        for (const Tag &tag : frames[i]) {
+            if (tag.first == SoundStreamBlock)
+                blocks << tag.second;
+        }
+        QCOMPARE(blocks.size(), 1);
+        const QByteArray &block = blocks[0];
+        QVERIFY(block.size() % 2 == 0 && block.size() <= 2 * samplesPerFrame);
+        if (i < frames.size() - 1)
+            QCOMPARE(block.size(), 2 * samplesPerFrame);
+        for (int at = 0; at < block.size(); at += 2)
+            peak = qMax(peak, qAbs(int(qFromLittleEndian<qint16>(block.constData() + at))));
+    }
+    QVERIFY2(peak > 0 && peak <= 256, qPrintable(QString::number(peak)));
 }
 
 QTEST_GUILESS_MAIN(TestSwfWriter)

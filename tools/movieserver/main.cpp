@@ -35,7 +35,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption addressOption(
         QStringLiteral("address"), QStringLiteral("Loopback address to listen on."),
         QStringLiteral("ip"), QHostAddress(QHostAddress::LocalHost).toString());
-    parser.addOptions({rootOption, portOption, addressOption});
+    const QCommandLineOption rateOption(
+        QStringLiteral("rate"),
+        QStringLiteral("Bytes per second each body goes at; 0 for no limit."), QStringLiteral("n"),
+        QStringLiteral("0"));
+    parser.addOptions({rootOption, portOption, addressOption, rateOption});
     parser.process(app);
 
     const QString root = parser.value(rootOption);
@@ -49,12 +53,20 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "movieserver: --port must be a number from 0 to 65535\n");
         return 1;
     }
+    bool rateOk = false;
+    const qint64 rate = parser.value(rateOption).toLongLong(&rateOk);
+    if (!rateOk || rate < 0) {
+        std::fprintf(stderr,
+                     "movieserver: --rate must be a number of bytes per second, 0 or more\n");
+        return 1;
+    }
     const QHostAddress address(parser.value(addressOption));
     if (!address.isLoopback()) {
         std::fprintf(stderr, "movieserver: --address must be a loopback address\n");
         return 1;
     }
     MovieServer server(root);
+    server.setRate(rate);
     if (!server.listen(quint16(port), address)) {
         std::fprintf(stderr, "movieserver: cannot listen on %s port %u\n",
                      qPrintable(address.toString()), port);

@@ -16,6 +16,9 @@ namespace
 constexpr qint64 ChunkSize = 64 * 1024;
 constexpr qint64 SlowChunkSize = 16 * 1024;
 constexpr int SlowIntervalMs = 50;
+constexpr int RateIntervalMs = 20;
+// A client that fell behind the rate may catch up on this much time's share at once, no more.
+constexpr qint64 MaxCatchUpMs = 100;
 constexpr qsizetype MaxRequestSize = 16 * 1024;
 
 QByteArray reason(int code)
@@ -64,10 +67,7 @@ MovieConnection::MovieConnection(QTcpSocket *socket)
     connect(socket, &QTcpSocket::readyRead, this, &MovieConnection::readRequest);
     connect(socket, &QTcpSocket::bytesWritten, this, &MovieConnection::drained);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    connect(&m_slowTimer, &QTimer::timeout, this, [this] {
-        if (m_socket->bytesToWrite() == 0)
-            writeChunk(SlowChunkSize);
-    });
+    connect(&m_paceTimer, &QTimer::timeout, this, &MovieConnection::pace);
 }
 
 void MovieConnection::sendStatus(int code)
@@ -80,7 +80,7 @@ void MovieConnection::sendRedirect(const QByteArray &location)
     writeHead(302, "Location: " + location + "\r\n", 0);
 }
 
-void MovieConnection::sendFile(const QString &path, MovieServer::Fault fault)
+void MovieConnection::sendFile(const QString &path, MovieServer::Fault fault, qint64 bytesPerSecond)
 {
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly))
@@ -93,8 +93,13 @@ void MovieConnection::sendFile(const QString &path, MovieServer::Fault fault)
         m_fault == Fault::Stall)
         m_remaining = size / 2;
     writeHead(200, "Content-Type: " + contentType(path) + "\r\n", size);
-    if (m_fault == Fault::Slow)
-        m_slowTimer.start(SlowIntervalMs);
+    if (m_fault == Fault::Slow) {
+        m_paceTimer.start(SlowIntervalMs);
+    } else if (bytesPerSecond > 0 && m_remaining > 0) {
+        m_rate = bytesPerSecond;
+        m_paceClock.start();
+        m_paceTimer.start(RateIntervalMs);
+    }
 }
 
 void MovieConnection::readRequest()
@@ -138,18 +143,38 @@ void MovieConnection::writeChunk(qint64 size)
     m_remaining -= data.size();
 }
 
-// Keeps about two chunks queued in the socket, and ends the reply once all of it has gone out.
+// Keeps about two chunks queued in the socket, unless the body is paced, and ends the reply once
+// all of it has gone out.
 void MovieConnection::drained()
 {
-    if (m_fault != MovieServer::Fault::Slow && m_socket->bytesToWrite() < ChunkSize)
+    if (!m_paceTimer.isActive() && m_socket->bytesToWrite() < ChunkSize)
         writeChunk(ChunkSize);
     if (m_remaining == 0 && m_socket->bytesToWrite() == 0)
         finish();
 }
 
+void MovieConnection::pace()
+{
+    if (m_fault == MovieServer::Fault::Slow) {
+        if (m_socket->bytesToWrite() == 0)
+            writeChunk(SlowChunkSize);
+        return;
+    }
+    // Counted from the body's start, not per tick, so that late ticks lose nothing. Nothing is
+    // added while the socket still holds a chunk (the client lags); time beyond MaxCatchUpMs
+    // then lapses, so the queue stays short.
+    const qint64 allowed = m_rate * m_paceClock.elapsed() / 1000;
+    m_paced = qMax(m_paced, allowed - m_rate * MaxCatchUpMs / 1000);
+    if (m_socket->bytesToWrite() >= ChunkSize || allowed <= m_paced)
+        return;
+    const qint64 piece = qMin(allowed - m_paced, m_remaining);
+    m_paced += piece;
+    writeChunk(piece);
+}
+
 void MovieConnection::finish()
 {
-    m_slowTimer.stop();
+    m_paceTimer.stop();
     switch (m_fault) {
     case MovieServer::Fault::Stall:
         return; // the connection stays open until the client or the server goes away

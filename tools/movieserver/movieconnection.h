@@ -2,6 +2,7 @@
 
 #include "movieserver.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
 #include <QTimer>
@@ -21,8 +22,9 @@ public:
     void sendStatus(int code);
     // Replies 302 to location, an absolute URL.
     void sendRedirect(const QByteArray &location);
-    // Replies 200 with the file's contents, spoiled as the fault says; 404 if it cannot be read.
-    void sendFile(const QString &path, MovieServer::Fault fault);
+    // Replies 200 with the file's contents, spoiled as the fault says and sent at no more than
+    // bytesPerSecond (0: no limit; Slow keeps its own pace); 404 if it cannot be read.
+    void sendFile(const QString &path, MovieServer::Fault fault, qint64 bytesPerSecond);
 
 signals:
     void requestReceived(const QByteArray &method, const QByteArray &target);
@@ -33,6 +35,7 @@ private:
     void writeHead(int code, const QByteArray &fields, qint64 length);
     void writeChunk(qint64 size);
     void drained();
+    void pace();
     void finish();
 
     QTcpSocket *m_socket;
@@ -42,5 +45,9 @@ private:
     QFile m_file;
     qint64 m_remaining = 0; // body bytes still to send
     MovieServer::Fault m_fault = MovieServer::Fault::None;
-    QTimer m_slowTimer;
+    // Feeds the body on its ticks rather than as the socket drains: for Slow, and for a rate.
+    QTimer m_paceTimer;
+    qint64 m_rate = 0;         // bytes per second; 0 when no rate paces the body
+    QElapsedTimer m_paceClock; // since the body began
+    qint64 m_paced = 0;        // body bytes the rate has let out or let lapse
 };

@@ -36,6 +36,11 @@ void MovieServer::setFault(Fault fault)
     m_fault = fault;
 }
 
+void MovieServer::setRate(qint64 bytesPerSecond)
+{
+    m_rate = bytesPerSecond;
+}
+
 void MovieServer::setRedirect(const QString &path, const QUrl &url)
 {
     if (url.isEmpty())
@@ -84,7 +89,7 @@ void MovieServer::answer(MovieConnection *connection, const QByteArray &method,
         return connection->sendStatus(404);
     if (m_fault == Fault::ServerError)
         return connection->sendStatus(500);
-    connection->sendFile(file, m_fault);
+    connection->sendFile(file, m_fault, m_rate);
 }
 
 // The file a request target names, or nothing if it is missing or not inside the root.

@@ -40,6 +40,10 @@ public:
     QString baseUrl() const; // "http://<address>:<port>", such as "http://127.0.0.1:8000"
 
     void setFault(Fault fault);
+    // Sends the bodies of all following replies at no more than bytesPerSecond, in pieces every
+    // few tens of milliseconds; 0, the default, sends them as fast as the client takes them.
+    // The half bodies of the faults go at this rate too; Slow keeps its own pace.
+    void setRate(qint64 bytesPerSecond);
     // Answers requests for path (the target without its query, exactly as it arrives) with a
     // 302 to url, whatever the fault; an empty url ends that.
     void setRedirect(const QString &path, const QUrl &url);
@@ -59,6 +63,7 @@ private:
     QTcpServer m_server;
     QString m_root; // canonical, empty if the folder does not exist
     Fault m_fault = Fault::None;
+    qint64 m_rate = 0;                // bytes per second; 0 for no limit
     QHash<QString, QUrl> m_redirects; // by path
     QStringList m_requests;
 };

@@ -5,6 +5,9 @@
 
 #include <QLineF>
 
+#include <lzma.h>
+#include <zlib.h>
+
 #include <climits>
 
 namespace
@@ -17,14 +20,18 @@ enum Tag {
     DoAction = 12,
     DefineSound = 14,
     StartSound = 15,
+    SoundStreamBlock = 19,
     PlaceObject2 = 26,
     RemoveObject2 = 28,
     DefineShape3 = 32,
     DefineButton2 = 34,
+    SoundStreamHead2 = 45,
     FileAttributes = 69,
 };
 
 constexpr int Version = 10;
+constexpr int LzmaVersion = 13;
+constexpr int HeaderSize = 8; // signature, version and length: never compressed
 constexpr int TwipsPerPixel = 20;
 
 void appendU16(QByteArray &bytes, quint16 value)
@@ -36,6 +43,57 @@ void appendU32(QByteArray &bytes, quint32 value)
 {
     appendU16(bytes, quint16(value & 0xffff));
     appendU16(bytes, quint16(value >> 16));
+}
+
+// The sound format byte for uncompressed little-endian 16-bit mono samples.
+char pcmFormat(int sampleRate)
+{
+    Q_ASSERT(sampleRate == 11025 || sampleRate == 22050 || sampleRate == 44100);
+    const int rateCode = sampleRate == 11025 ? 1 : sampleRate == 22050 ? 2 : 3;
+    return char(3 << 4 | rateCode << 2 | 1 << 1);
+}
+
+void appendSamples(QByteArray &bytes, const QList<qint16> &samples)
+{
+    for (qint16 sample : samples)
+        appendU16(bytes, quint16(sample));
+}
+
+QByteArray zlibCompressed(const QByteArray &data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
+                  reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
+        return {};
+    out.resize(qsizetype(size));
+    return out;
+}
+
+// The .lzma ("LZMA alone") format: 5 properties bytes, the 8-byte uncompressed size (unknown,
+// so the stream ends with an end marker), then the stream.
+QByteArray lzmaAloneCompressed(const QByteArray &data)
+{
+    lzma_options_lzma options;
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_lzma_preset(&options, LZMA_PRESET_DEFAULT) ||
+        lzma_alone_encoder(&stream, &options) != LZMA_OK)
+        return {};
+    stream.next_in = reinterpret_cast<const uint8_t *>(data.constData());
+    stream.avail_in = size_t(data.size());
+    QByteArray out;
+    lzma_ret result = LZMA_OK;
+    while (result == LZMA_OK) {
+        uint8_t buffer[64 * 1024];
+        stream.next_out = buffer;
+        stream.avail_out = sizeof buffer;
+        result = lzma_code(&stream, LZMA_FINISH);
+        out.append(reinterpret_cast<const char *>(buffer),
+                   qsizetype(sizeof buffer - stream.avail_out));
+    }
+    lzma_end(&stream);
+    return result == LZMA_STREAM_END ? out : QByteArray();
 }
 
 QPoint twips(QPointF pixels)
@@ -237,16 +295,12 @@ int SwfWriter::defineShape(const QPainterPath &path, QColor colour)
 
 int SwfWriter::defineSound(const QList<qint16> &samples, int sampleRate)
 {
-    Q_ASSERT(sampleRate == 11025 || sampleRate == 22050 || sampleRate == 44100);
-    const int rateCode = sampleRate == 11025 ? 1 : sampleRate == 22050 ? 2 : 3;
     const int id = m_nextId++;
     QByteArray body;
     appendU16(body, quint16(id));
-    // Uncompressed little-endian, 16-bit, mono.
-    body.append(char(3 << 4 | rateCode << 2 | 1 << 1));
+    body.append(pcmFormat(sampleRate));
     appendU32(body, quint32(samples.size()));
-    for (qint16 sample : samples)
-        appendU16(body, quint16(sample));
+    appendSamples(body, samples);
     writeTag(DefineSound, body);
     return id;
 }
@@ -279,6 +333,24 @@ void SwfWriter::startSound(int soundId)
     appendU16(body, quint16(soundId));
     body.append(char(0)); // no envelope, loops or in and out points
     writeTag(StartSound, body);
+}
+
+void SwfWriter::soundStreamHead(int sampleRate, int samplesPerFrame)
+{
+    QByteArray body;
+    // Played as it is stored. The playback byte has 4 reserved bits where the stored one has
+    // the format.
+    body.append(char(pcmFormat(sampleRate) & 0x0f));
+    body.append(pcmFormat(sampleRate));
+    appendU16(body, quint16(samplesPerFrame));
+    writeTag(SoundStreamHead2, body);
+}
+
+void SwfWriter::soundStreamBlock(const QList<qint16> &samples)
+{
+    QByteArray body;
+    appendSamples(body, samples);
+    writeTag(SoundStreamBlock, body);
 }
 
 void SwfWriter::place(int characterId, int depth, const QTransform &matrix)
@@ -328,8 +400,31 @@ QByteArray SwfWriter::bytes() const
         rect(0, m_stage.width() * TwipsPerPixel, 0, m_stage.height() * TwipsPerPixel);
     QByteArray file("FWS");
     file.append(char(Version));
-    appendU32(file, quint32(8 + stage.size() + tail.size()));
+    appendU32(file, quint32(HeaderSize + stage.size() + tail.size()));
     return file + stage + tail;
+}
+
+QByteArray SwfWriter::compressed(const QByteArray &file, Compression compression)
+{
+    Q_ASSERT(file.startsWith("FWS") && file.size() > HeaderSize);
+    const QByteArray body = file.mid(HeaderSize);
+    QByteArray out = file.left(HeaderSize);
+    if (compression == Compression::Zlib) {
+        const QByteArray packed = zlibCompressed(body);
+        if (packed.isEmpty())
+            return {};
+        out[0] = 'C';
+        return out + packed;
+    }
+    const QByteArray packed = lzmaAloneCompressed(body);
+    constexpr int PropertiesSize = 5, AloneHeaderSize = 13;
+    if (packed.size() < AloneHeaderSize)
+        return {};
+    out[0] = 'Z';
+    out[3] = char(qMax(int(quint8(out[3])), LzmaVersion));
+    // The length of the stream after the properties; the .lzma size field is left out.
+    appendU32(out, quint32(packed.size() - AloneHeaderSize));
+    return out + packed.left(PropertiesSize) + packed.mid(AloneHeaderSize);
 }
 
 void SwfWriter::writeTag(int code, const QByteArray &body)

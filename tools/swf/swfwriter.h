@@ -14,6 +14,11 @@ class SwfActions;
 class SwfWriter
 {
 public:
+    enum class Compression {
+        Zlib, // "CWS"
+        Lzma, // "ZWS", as players from Flash Player 11 on read it
+    };
+
     SwfWriter(QSize stage, qreal framesPerSecond, QColor background);
 
     // A shape filled with one colour, alpha included. Cubic curves become two to four quadratic
@@ -26,8 +31,15 @@ public:
     // actions run when a click on it is released over it. Returns the character id.
     int defineButton(int shapeId, const SwfActions &onRelease);
 
+    // Announces a sound streamed over the frames as uncompressed 16-bit mono samples at 11025,
+    // 22050 or 44100 Hz, about samplesPerFrame of them in each frame's block. Once, before the
+    // first block.
+    void soundStreamHead(int sampleRate, int samplesPerFrame);
+
     // These act on the frame being built.
     void startSound(int soundId);
+    // The stream's samples for this frame.
+    void soundStreamBlock(const QList<qint16> &samples);
     void place(int characterId, int depth, const QTransform &matrix = {});
     void move(int depth, const QTransform &matrix);
     void remove(int depth);
@@ -38,6 +50,10 @@ public:
 
     // The complete file, header first and End tag last.
     QByteArray bytes() const;
+    // A complete uncompressed file (bytes()) compressed whole: the header's length stays the
+    // uncompressed one. Players read LZMA from version 13 on, so Lzma raises a lower version to
+    // 13; the tags this writer writes mean the same there. Empty if compressing fails.
+    static QByteArray compressed(const QByteArray &file, Compression compression);
 
 private:
     void writeTag(int code, const QByteArray &body);
