@@ -120,7 +120,8 @@ void TestKeys::escLeavesTheMovieAndNeverCloses()
     scrollBox()->ensureWidgetVisible(tile);
     QTest::mouseClick(tile, Qt::LeftButton);
     QVERIFY(player->isShowing());
-    QCOMPARE(player->source(), QUrl::fromLocalFile(cachedMovie()));
+    // A file not judged yet is read off the window's thread first.
+    QTRY_COMPARE(player->source(), QUrl::fromLocalFile(cachedMovie()));
     if (movieFocused) {
         player->findChild<QWebEngineView *>()->setFocus();
         QVERIFY(player->isAncestorOf(m_form->focusWidget()));

@@ -253,7 +253,7 @@ void TestOffline::keepingTheCollectionWithFaults()
     BoxWatcher boxes;
 
     click(button(QStringLiteral("OfflineButton")));
-    QVERIFY(progressShown());
+    QTRY_VERIFY(progressShown()); // once the files already there are judged
     QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{failedSummary(5)}, 60000);
     QCOMPARE(mostAtOnce, OfflineKeeper::Parallel);
     QVERIFY(!progressShown());
@@ -319,6 +319,7 @@ void TestOffline::stalledRunStaysUsableAndCancelLeavesNothing()
     BoxWatcher boxes;
 
     click(button(QStringLiteral("OfflineButton")));
+    QTRY_VERIFY(progressShown());
     auto *label = m_form->findChild<QLabel *>(QStringLiteral("OfflineLabel"));
     auto *bar = m_form->findChild<QProgressBar *>(QStringLiteral("OfflineBar"));
     QVERIFY(label && bar);

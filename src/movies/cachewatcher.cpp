@@ -2,12 +2,14 @@
 
 #include "movies/moviecache.h"
 #include "movies/movietable.h"
+#include "movies/movieverdicts.h"
 
 #include <QFileInfo>
 
-CacheWatcher::CacheWatcher(const QString &executablePath, QObject *parent)
+CacheWatcher::CacheWatcher(const QString &executablePath, MovieVerdicts *verdicts, QObject *parent)
     : QObject(parent)
     , m_executablePath(executablePath)
+    , m_verdicts(verdicts)
 {
     // A burst of changes (a download's temporary file, then its rename) is looked at once.
     m_rescan.setSingleShot(true);
@@ -34,17 +36,19 @@ void CacheWatcher::rescan()
     // Watched before it is read, so that nothing added in between is missed.
     if (!m_watcher.directories().contains(m_folder) && QFileInfo(m_folder).isDir())
         m_watcher.addPath(m_folder);
-    const QStringList watchedFiles = m_watcher.files();
-    for (qsizetype i = 0; i < m_paths.size(); ++i) {
-        const QString &path = m_paths.at(i);
-        const bool cached = MovieCache::isCached(path);
-        // A file that is there but does not count yet may be still being written; its folder
-        // reports no writes, the file itself does.
-        if (!cached && QFileInfo(path).isFile() && !watchedFiles.contains(path))
-            m_watcher.addPath(path);
-        if (cached != m_cached.at(i)) {
-            m_cached[i] = cached;
-            emit cachedChanged(MovieTable::rows().at(i), cached);
-        }
+    for (qsizetype i = 0; i < m_paths.size(); ++i)
+        m_verdicts->ask(m_paths.at(i), this, [this, i](bool cached) { judged(i, cached); });
+}
+
+void CacheWatcher::judged(qsizetype index, bool cached)
+{
+    const QString &path = m_paths.at(index);
+    // A file that is there but does not count yet may be still being written; its folder
+    // reports no writes, the file itself does.
+    if (!cached && QFileInfo(path).isFile() && !m_watcher.files().contains(path))
+        m_watcher.addPath(path);
+    if (cached != m_cached.at(index)) {
+        m_cached[index] = cached;
+        emit cachedChanged(MovieTable::rows().at(index), cached);
     }
 }

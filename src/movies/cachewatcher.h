@@ -7,13 +7,15 @@
 #include <QObject>
 #include <QTimer>
 
-// Follows which movies are in the cache folder while the program runs, by the same test a click
-// uses. The file system reports changes; nothing polls.
+class MovieVerdicts;
+
+// Follows which movies are in the cache folder while the program runs, by the same verdicts a
+// click uses. The file system reports changes; nothing polls, and no file is read on this thread.
 class CacheWatcher : public QObject
 {
     Q_OBJECT
 public:
-    explicit CacheWatcher(const QString &executablePath, QObject *parent = nullptr);
+    CacheWatcher(const QString &executablePath, MovieVerdicts *verdicts, QObject *parent = nullptr);
 
     // Reports every movie already in the cache, then follows the folder; called once.
     void start();
@@ -23,8 +25,10 @@ signals:
 
 private:
     void rescan();
+    void judged(qsizetype index, bool cached);
 
     QString m_executablePath;
+    MovieVerdicts *m_verdicts;
     QString m_folder;
     QList<QString> m_paths;
     QList<bool> m_cached;

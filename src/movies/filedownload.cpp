@@ -1,5 +1,7 @@
 #include "movies/filedownload.h"
 
+#include "movies/moviecache.h"
+
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -82,8 +84,11 @@ void FileDownload::receive()
     if (chunk.isEmpty())
         return;
     emit received(chunk);
+    if (m_start.size() < MovieCache::HeaderSize)
+        m_start += chunk.left(MovieCache::HeaderSize - m_start.size());
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    emit progress(m_written, length.isValid() ? length.toLongLong() : -1);
+    emit progress(m_written,
+                  length.isValid() ? length.toLongLong() : MovieCache::fileLength(m_start));
 }
 
 void FileDownload::complete()

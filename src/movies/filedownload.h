@@ -36,7 +36,8 @@ signals:
     void received(const QByteArray &bytes);
     // Emitted once; true only when the file now stands at its destination.
     void finished(bool ok);
-    // Bytes written so far, and the size the server announced (-1 when it did not).
+    // Bytes written so far, and the size the server announced or else the movie's header gives
+    // (-1 when neither tells).
     void progress(qint64 received, qint64 total);
 
 private:
@@ -53,6 +54,7 @@ private:
     QPointer<QNetworkReply> m_reply;
     QSaveFile *m_partial = nullptr;
     qint64 m_written = 0;
+    QByteArray m_start; // the body's first bytes, for the movie's header
     int m_redirects = 0;
     bool m_done = false;
 };

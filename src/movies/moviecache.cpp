@@ -10,8 +10,7 @@
 namespace
 {
 
-constexpr qint64 HeaderSize = 8;      // signature, version, little-endian length of the whole movie
-constexpr qint64 LzmaHeaderSize = 17; // then the compressed length and 5 bytes of properties
+constexpr qint64 PlainHeaderSize = 8; // signature, version, little-endian length of the whole movie
 
 // Whether the rest of the file is one zlib stream of exactly `expected` bytes. Inflated a piece
 // at a time, so a damaged header's huge length costs no memory.
@@ -67,21 +66,36 @@ bool MovieCache::isWholeMovie(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray header = file.read(HeaderSize);
-    if (header.size() < HeaderSize || header.mid(1, 2) != "WS")
+    const QByteArray start = file.read(HeaderSize);
+    if (!hasSignature(start))
         return false;
-    const quint32 length = qFromLittleEndian<quint32>(header.constData() + 4);
-    switch (header.at(0)) {
-    case 'F':
-        return file.size() >= length;
-    case 'C':
-        return inflatesTo(file, length - qint64(HeaderSize));
-    case 'Z': {
-        const QByteArray lengths = file.read(LzmaHeaderSize - HeaderSize);
-        return lengths.size() == LzmaHeaderSize - HeaderSize &&
-               file.size() >= LzmaHeaderSize + qFromLittleEndian<quint32>(lengths.constData());
+    if (start.at(0) == 'C') {
+        file.seek(PlainHeaderSize);
+        return inflatesTo(file,
+                          qFromLittleEndian<quint32>(start.constData() + 4) - PlainHeaderSize);
     }
+    const qint64 length = fileLength(start);
+    return length >= 0 && file.size() >= length;
+}
+
+bool MovieCache::hasSignature(const QByteArray &start)
+{
+    return start.size() >= PlainHeaderSize && start.mid(1, 2) == "WS" &&
+           QByteArrayView("FCZ").contains(start.at(0));
+}
+
+qint64 MovieCache::fileLength(const QByteArray &start)
+{
+    if (!hasSignature(start))
+        return -1;
+    switch (start.at(0)) {
+    case 'F':
+        return qFromLittleEndian<quint32>(start.constData() + 4);
+    case 'Z':
+        if (start.size() < HeaderSize)
+            return -1;
+        return HeaderSize + qFromLittleEndian<quint32>(start.constData() + PlainHeaderSize);
     default:
-        return false;
+        return -1;
     }
 }

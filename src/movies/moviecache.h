@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The cache folder "cygs" beside the executable: one file per movie, under its local name.
@@ -15,5 +16,15 @@ public:
     static bool isCached(const QString &path);
     // Whether the file holds a whole movie: the SWF signature, at least the length its header
     // gives, and a zlib body that inflates. An LZMA body is checked by its stored length only.
+    // Reads the whole of a compressed movie: not for the user-interface thread.
     static bool isWholeMovie(const QString &path);
+
+    // How many of a movie's first bytes tell its signature and its file length: an LZMA movie's
+    // header, which after the 8 common bytes has the compressed length and 5 bytes of properties.
+    static constexpr qint64 HeaderSize = 17;
+    // Whether `start`, a file's first bytes, begins as a movie does.
+    static bool hasSignature(const QByteArray &start);
+    // The length of the file that `start` begins, as its header gives it; -1 when the header does
+    // not tell (a zlib-compressed movie gives only its inflated length) or is not all there.
+    static qint64 fileLength(const QByteArray &start);
 };

@@ -3,14 +3,16 @@
 #include "movies/filedownload.h"
 #include "movies/moviecache.h"
 #include "movies/movietable.h"
+#include "movies/movieverdicts.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 
-OfflineKeeper::OfflineKeeper(const QString &serverBase, const QString &executablePath,
-                             QObject *parent)
+OfflineKeeper::OfflineKeeper(MovieVerdicts *verdicts, const QString &serverBase,
+                             const QString &executablePath, QObject *parent)
     : QObject(parent)
+    , m_verdicts(verdicts)
     , m_serverBase(serverBase)
     , m_executablePath(executablePath)
     , m_network(new QNetworkAccessManager(this))
@@ -28,15 +30,35 @@ void OfflineKeeper::start()
 {
     if (m_running)
         return;
+    m_running = true;
+    // Files there but not judged yet are read first (most were, when the window showed), so
+    // that the count of missing movies is right from the start.
+    for (const MovieEntry &entry : MovieTable::rows()) {
+        const QString path = MovieCache::cachePath(m_executablePath, entry.LocalName);
+        if (m_verdicts->known(path))
+            continue;
+        ++m_asking;
+        m_verdicts->ask(path, this, [this, run = m_run](bool) {
+            if (run == m_run && --m_asking == 0)
+                begin();
+        });
+    }
+    if (m_asking == 0)
+        begin();
+}
+
+void OfflineKeeper::begin()
+{
     QList<const MovieEntry *> missing;
     for (const MovieEntry &entry : MovieTable::rows()) {
-        if (!MovieCache::isCached(MovieCache::cachePath(m_executablePath, entry.LocalName)))
+        if (m_verdicts->known(MovieCache::cachePath(m_executablePath, entry.LocalName)) != true)
             missing.append(&entry);
     }
     // The program never creates the cache folder; without it nothing can be kept.
     if (!missing.isEmpty()) {
         const QString first = MovieCache::cachePath(m_executablePath, missing.first()->LocalName);
         if (!QFileInfo(first).dir().exists()) {
+            m_running = false;
             emit folderMissing();
             return;
         }
@@ -46,13 +68,14 @@ void OfflineKeeper::start()
     m_done = 0;
     m_failed = 0;
     m_bytes = 0;
-    m_running = true;
     emit progress(0, int(m_queue.size()), 0);
     startMore();
 }
 
 void OfflineKeeper::cancel()
 {
+    ++m_run;
+    m_asking = 0;
     m_running = false;
     m_queue.clear();
     m_next = 0;
@@ -62,38 +85,59 @@ void OfflineKeeper::cancel()
 
 void OfflineKeeper::startMore()
 {
-    while (m_running && m_downloads.size() < Parallel && m_next < m_queue.size()) {
+    while (m_running && m_downloads.size() + m_asking < Parallel && m_next < m_queue.size()) {
         const MovieEntry *entry = m_queue.at(m_next++);
         const QString dest = MovieCache::cachePath(m_executablePath, entry->LocalName);
-        // A click may have fetched it meanwhile.
-        if (MovieCache::isCached(dest)) {
+        // A click may have fetched it meanwhile, or it was there but not yet judged.
+        const std::optional<bool> cached = m_verdicts->known(dest);
+        if (cached == true) {
             movieEnded();
-            continue;
+        } else if (cached == false) {
+            download(*entry);
+        } else {
+            ++m_asking;
+            m_verdicts->ask(dest, this, [this, entry, run = m_run](bool whole) {
+                if (run != m_run)
+                    return; // cancelled meanwhile
+                --m_asking;
+                if (whole)
+                    movieEnded();
+                else
+                    download(*entry);
+                startMore();
+            });
         }
-        auto *download = new FileDownload(m_network, m_serverBase + entry->RemotePath, dest, this);
-        download->setStallTimeout(m_stallTimeoutMs);
-        connect(download, &FileDownload::progress, this,
-                [this, counted = qint64(0)](qint64 received, qint64) mutable {
-                    m_bytes += received - counted;
-                    counted = received;
-                    emit progress(m_done, int(m_queue.size()), m_bytes);
-                });
-        connect(download, &FileDownload::finished, this,
-                [this, download](bool ok) { downloadFinished(download, ok); });
-        m_downloads.append(download);
-        download->start();
     }
-    if (m_running && m_downloads.isEmpty() && m_next == m_queue.size()) {
+    if (m_running && m_downloads.isEmpty() && m_asking == 0 && m_next == m_queue.size()) {
         m_running = false;
         emit finished(m_failed, int(m_queue.size()));
     }
+}
+
+void OfflineKeeper::download(const MovieEntry &entry)
+{
+    const QString dest = MovieCache::cachePath(m_executablePath, entry.LocalName);
+    auto *download = new FileDownload(m_network, m_serverBase + entry.RemotePath, dest, this);
+    download->setStallTimeout(m_stallTimeoutMs);
+    connect(download, &FileDownload::progress, this,
+            [this, counted = qint64(0)](qint64 received, qint64) mutable {
+                m_bytes += received - counted;
+                counted = received;
+                emit progress(m_done, int(m_queue.size()), m_bytes);
+            });
+    connect(download, &FileDownload::finished, this,
+            [this, download](bool ok) { downloadFinished(download, ok); });
+    m_downloads.append(download);
+    download->start();
 }
 
 void OfflineKeeper::downloadFinished(FileDownload *download, bool ok)
 {
     m_downloads.removeOne(download);
     download->deleteLater();
-    if (!ok)
+    if (ok)
+        m_verdicts->vouch(download->destFile());
+    else
         ++m_failed;
     movieEnded();
     startMore();

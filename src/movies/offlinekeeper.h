@@ -7,6 +7,7 @@
 #include <QString>
 
 class FileDownload;
+class MovieVerdicts;
 class QNetworkAccessManager;
 
 // Keeps the whole collection in the cache folder for playing without a network: downloads every
@@ -18,7 +19,7 @@ public:
     static constexpr int Parallel = 2;
 
     // serverBase and executablePath as a click's playback gets them.
-    OfflineKeeper(const QString &serverBase, const QString &executablePath,
+    OfflineKeeper(MovieVerdicts *verdicts, const QString &serverBase, const QString &executablePath,
                   QObject *parent = nullptr);
     ~OfflineKeeper() override;
 
@@ -39,10 +40,13 @@ signals:
     void finished(int failed, int total);
 
 private:
+    void begin();
     void startMore();
+    void download(const MovieEntry &entry);
     void downloadFinished(FileDownload *download, bool ok);
     void movieEnded();
 
+    MovieVerdicts *m_verdicts;
     QString m_serverBase;
     QString m_executablePath;
     QNetworkAccessManager *m_network;
@@ -50,6 +54,8 @@ private:
     QList<const MovieEntry *> m_queue;
     qsizetype m_next = 0;
     QList<FileDownload *> m_downloads;
+    int m_asking = 0; // files being read before the run or a movie's turn can go on
+    int m_run = 0;    // which run a late answer belongs to
     bool m_running = false;
     int m_done = 0;
     int m_failed = 0;

@@ -19,6 +19,7 @@ inline constexpr QLatin1String Error("error");           // the movie failed; de
 // Into the page.
 inline constexpr QLatin1String Load("playerLoad");           // (url)
 inline constexpr QLatin1String LoadBytes("playerLoadBytes"); // (base64 bytes, url)
+inline constexpr QLatin1String LoadFile("playerLoadFile");   // (file url)
 inline constexpr QLatin1String Stop("playerStop");
 inline constexpr QLatin1String Prepare("playerPrepare");
 inline constexpr QLatin1String WarmUp("playerWarmUp"); // (base64 warm-up movie)

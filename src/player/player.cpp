@@ -205,18 +205,11 @@ void Player::playFile(const QString &path, const QUrl &origin)
         stop();
         return;
     }
-    // The bytes go along with the call: a fetch through the page's scheme costs more than the
-    // movie's first frame.
-    QFile movie(file.absoluteFilePath());
-    if (!movie.open(QIODevice::ReadOnly)) {
-        stop();
-        return;
-    }
     startEngine();
+    // The page reads the file through the scheme, from the movie's own folder.
     m_scheme->setMovie(origin, file.absolutePath());
     m_source = QUrl::fromLocalFile(file.absoluteFilePath());
-    run(scriptCall(PageMessage::LoadBytes,
-                   {QString::fromLatin1(movie.readAll().toBase64()), m_source.toString()}));
+    run(scriptCall(PageMessage::LoadFile, {m_source.toString()}));
 }
 
 bool Player::playFed(const QUrl &address)

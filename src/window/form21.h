@@ -8,6 +8,7 @@
 
 class CacheWatcher;
 class MovieTile;
+class MovieVerdicts;
 class OfflineKeeper;
 class OfflineProgress;
 class PagePicture;
@@ -15,6 +16,7 @@ class Playback;
 class Player;
 class QFrame;
 class QLabel;
+class QProgressBar;
 class QScrollArea;
 class QToolButton;
 
@@ -53,6 +55,8 @@ private:
     bool keyPressed(QWidget *target, int key);
     bool ScrollBox1KeyDown(int key);
     void showDownloadError();
+    void showArriving(qint64 received, qint64 total);
+    void hideArriving();
     void showOfflineProgress(int done, int total, qint64 bytes);
     void showOfflineSummary(int failed);
     void showCacheFolderMissing();
@@ -71,6 +75,8 @@ private:
     QFrame *m_panel2 = nullptr;
     Player *m_shockwaveFlash1 = nullptr;
     Playback *m_playback = nullptr;
+    QProgressBar *m_arriving = nullptr;
+    MovieVerdicts *m_verdicts = nullptr;
     QHash<QString, MovieTile *> m_tiles;
     CacheWatcher *m_cacheWatcher = nullptr;
     QToolButton *m_offlineButton = nullptr;

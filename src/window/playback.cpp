@@ -2,14 +2,16 @@
 
 #include "movies/filedownload.h"
 #include "movies/moviecache.h"
+#include "movies/movieverdicts.h"
 #include "player/player.h"
 
 #include <QNetworkAccessManager>
 
-Playback::Playback(Player *player, const QString &serverBase, const QString &executablePath,
-                   QObject *parent)
+Playback::Playback(Player *player, MovieVerdicts *verdicts, const QString &serverBase,
+                   const QString &executablePath, QObject *parent)
     : QObject(parent)
     , m_player(player)
+    , m_verdicts(verdicts)
     , m_serverBase(serverBase)
     , m_executablePath(executablePath)
     , m_network(new QNetworkAccessManager(this))
@@ -23,23 +25,40 @@ void Playback::PlayMovie(const MovieEntry &entry)
     m_destFile = MovieCache::cachePath(m_executablePath, entry.LocalName);
 
     // Only the movie clicked last is fed to the player; an earlier download goes on, for the cache.
-    if (m_feeding)
+    if (m_feeding) {
         disconnect(m_feeding, nullptr, m_player, nullptr);
+        disconnect(m_feeding, &FileDownload::progress, this, &Playback::arriving);
+    }
 
     m_player->show();
     m_player->setGeometry(m_player->parentWidget()->contentsRect());
-    if (MovieCache::isCached(m_destFile)) {
-        // It came from the movie server, and what it loads is judged as from there.
-        m_player->playFile(m_destFile, QUrl(m_serverBase));
-        m_player->update();
-        return;
-    }
+    // Known at once for a file seen before; a new one is read first, off this thread.
+    const int click = ++m_clicks;
+    m_verdicts->ask(
+        m_destFile, this,
+        [this, click](bool cached) {
+            if (click != m_clicks || !m_player->isShowing())
+                return; // another click came, or the movie was left meanwhile
+            cached ? playFromCache() : playFromServer();
+        },
+        true);
+}
 
+void Playback::playFromCache()
+{
+    // It came from the movie server, and what it loads is judged as from there.
+    m_player->playFile(m_destFile, QUrl(m_serverBase));
+    m_player->update();
+}
+
+void Playback::playFromServer()
+{
     if (!m_player->playFed(QUrl(m_sourceFile))) {
         emit downloadFailed();
         return;
     }
     m_player->update();
+    emit arriving(0, -1);
     // One transfer: the player starts on the bytes as they arrive, while they fill the cache
     // file. The window goes on drawing and playing meanwhile.
     auto *download = new FileDownload(m_network, m_sourceFile, m_destFile, this);
@@ -47,6 +66,7 @@ void Playback::PlayMovie(const MovieEntry &entry)
     m_feeding = download;
     connect(download, &FileDownload::received, m_player, &Player::feed);
     connect(download, &FileDownload::finished, m_player, &Player::endFeed);
+    connect(download, &FileDownload::progress, this, &Playback::arriving);
     connect(download, &FileDownload::finished, this,
             [this, download](bool ok) { downloadFinished(download, ok); });
     download->start();
@@ -55,6 +75,8 @@ void Playback::PlayMovie(const MovieEntry &entry)
 void Playback::downloadFinished(FileDownload *download, bool ok)
 {
     download->deleteLater();
-    if (!ok)
+    if (ok)
+        m_verdicts->vouch(download->destFile());
+    else
         emit downloadFailed();
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class FileDownload;
+class MovieVerdicts;
 class Player;
 class QNetworkAccessManager;
 
@@ -17,8 +18,8 @@ class Playback : public QObject
 {
     Q_OBJECT
 public:
-    Playback(Player *player, const QString &serverBase, const QString &executablePath,
-             QObject *parent = nullptr);
+    Playback(Player *player, MovieVerdicts *verdicts, const QString &serverBase,
+             const QString &executablePath, QObject *parent = nullptr);
 
     void PlayMovie(const MovieEntry &entry);
 
@@ -32,11 +33,17 @@ public:
 signals:
     // The movie could not be fetched: the player refused its address or the download failed.
     void downloadFailed();
+    // A movie not in the cache is on its way: bytes received so far, of `total` (-1 while that is
+    // not known). The first report comes with the click.
+    void arriving(qint64 received, qint64 total);
 
 private:
+    void playFromCache();
+    void playFromServer();
     void downloadFinished(FileDownload *download, bool ok);
 
     Player *m_player;
+    MovieVerdicts *m_verdicts;
     QString m_serverBase;
     QString m_executablePath;
     QString m_sourceFile;
@@ -44,4 +51,5 @@ private:
     QNetworkAccessManager *m_network;
     QPointer<FileDownload> m_feeding;
     int m_stallTimeoutMs;
+    int m_clicks = 0;
 };

@@ -122,6 +122,7 @@
   // Leaves no movie and no prepared instance: one prepared after this takes the settings of
   // RufflePlayer.config as they are then.
   window.playerStop = () => {
+    stopFileRead();
     dropMovie();
     next?.remove();
     next = null;
@@ -159,7 +160,15 @@
     return fresh;
   };
 
+  // The cached movie being read for playerLoadFile, if any.
+  let fileRead = null;
+  const stopFileRead = () => {
+    fileRead?.abort();
+    fileRead = null;
+  };
+
   const play = (options, url, load = null) => {
+    stopFileRead();
     dropMovie();
     movieUrl = url;
     liveLoad = load;
@@ -184,6 +193,27 @@
     const bytes = typeof data === "string" ? fromBase64(data) : new Uint8Array(data);
     const name = new URL(url).pathname.split("/").pop() || "movie.swf";
     play({ data: bytes, swfFileName: name }, url);
+  };
+
+  // The movie in the file at `url`, read whole through the program's scheme and handed to the
+  // engine as bytes: a big movie costs no text encoding on either side.
+  window.playerLoadFile = (url) => {
+    stopFileRead();
+    const xhr = (fileRead = new XMLHttpRequest());
+    xhr.open("GET", routed(url));
+    xhr.responseType = "arraybuffer";
+    xhr.onload = () => {
+      if (fileRead !== xhr) return;
+      fileRead = null;
+      if (xhr.status !== 200) return report(Message.Error, "Could not read " + url);
+      window.playerLoadBytes(xhr.response, url);
+    };
+    xhr.onerror = () => {
+      if (fileRead !== xhr) return;
+      fileRead = null;
+      report(Message.Error, "Could not read " + url);
+    };
+    xhr.send();
   };
 
   // Plays `movie` (base64) in an instance of its own, unseen and then dropped. The engine compiles
