@@ -6,6 +6,7 @@
 #include "movies/movietable.h"
 #include "movieserver.h"
 #include "player/player.h"
+#include "realsizemovie.h"
 #include "testmain.h"
 #include "window/form21.h"
 
@@ -89,6 +90,9 @@ void TestCacheHealing::brokenFileIsFetchedAgain_data()
     QTest::newRow("no signature") << QByteArray("<html>Service unavailable</html>");
     QTest::newRow("cut short") << movie.left(movie.size() - 1);
     QTest::newRow("compressed body that does not inflate") << compressed;
+    // A real-size cartoon cut short, as by an interrupted copy: read off the window's thread.
+    const QByteArray big = RealSizeMovie::build(0, 3000000, SwfWriter::Compression::Zlib);
+    QTest::newRow("big compressed movie cut short") << big.left(big.size() * 2 / 3);
 }
 
 void TestCacheHealing::brokenFileIsFetchedAgain()

@@ -1,12 +1,14 @@
 #include "boxmovie.h"
 #include "boxwatcher.h"
 #include "fillermovie.h"
+#include "moviecolour.h"
 #include "movies/filedownload.h"
 #include "movies/moviecache.h"
 #include "movies/movietable.h"
 #include "movieserver.h"
 #include "pagescript.h"
 #include "player/player.h"
+#include "realsizemovie.h"
 #include "screencolour.h"
 #include "testmain.h"
 #include "window/form21.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkReply>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -51,6 +54,7 @@ private slots:
     void closingDuringADownload();
     void secondTileDuringADownload();
     void aClickAfterTheEngineSleptPlays();
+    void progressWhileAMovieArrives();
     void cachePath_data();
     void cachePath();
 
@@ -417,6 +421,35 @@ void TestPlayback::aClickAfterTheEngineSleptPlays()
     click(QStringLiteral("SpeedButton100"));
     QTRY_COMPARE_WITH_TIMEOUT(stageColour(player), QColor(Qt::darkBlue), 10000);
     QVERIFY(!pageScript(player, QStringLiteral("document.hidden")).toBool());
+}
+
+void TestPlayback::progressWhileAMovieArrives()
+{
+    // About 0.9 MB compressed: a few seconds at the slow server's pace.
+    const int row =
+        int(MovieTable::find(QStringLiteral("SpeedButton60")) - MovieTable::rows().data());
+    serve(QStringLiteral("SpeedButton60"),
+          RealSizeMovie::build(row, 1500000, SwfWriter::Compression::Zlib));
+    m_server->setFault(Fault::Slow);
+    auto *player = m_form->findChild<Player *>();
+
+    // Shown with the click, and drawn over the player as the bytes come in.
+    click(QStringLiteral("SpeedButton60"));
+    auto *bar = m_form->findChild<QProgressBar *>(QStringLiteral("MovieProgress"));
+    QVERIFY(bar && bar->isVisible());
+    QTRY_VERIFY(bar->maximum() > 0 && bar->value() > 0);
+    const QPoint end(bar->width() - 2, bar->height() / 2);
+    QTRY_COMPARE(screenColour(bar->mapToGlobal(end)), bar->grab().toImage().pixelColor(end));
+
+    // Leaving the movie takes it away; the next click brings it back.
+    click(QStringLiteral("SpeedButton1"));
+    QVERIFY(!bar->isVisible());
+    click(QStringLiteral("SpeedButton60"));
+    QVERIFY(bar->isVisible());
+
+    // Gone once the movie shows.
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 20000);
+    QTRY_COMPARE(stageColour(player).rgb(), MovieColour::of(row).rgb());
 }
 
 void TestPlayback::cachePath_data()

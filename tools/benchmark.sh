@@ -28,6 +28,7 @@ fi
 player=$("$bin/benchmark" player)
 echo "$player"
 "$bin/benchmark" download
+"$bin/benchmark" realsize
 chromium=$("$bin/benchmark" chromium)
 echo "$chromium"
 

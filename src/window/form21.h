@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QWidget>
 
+class ArrivingBar;
 class CacheWatcher;
 class MovieTile;
 class MovieVerdicts;
@@ -16,7 +17,6 @@ class Playback;
 class Player;
 class QFrame;
 class QLabel;
-class QProgressBar;
 class QScrollArea;
 class QToolButton;
 
@@ -75,7 +75,7 @@ private:
     QFrame *m_panel2 = nullptr;
     Player *m_shockwaveFlash1 = nullptr;
     Playback *m_playback = nullptr;
-    QProgressBar *m_arriving = nullptr;
+    ArrivingBar *m_arriving = nullptr;
     MovieVerdicts *m_verdicts = nullptr;
     QHash<QString, MovieTile *> m_tiles;
     CacheWatcher *m_cacheWatcher = nullptr;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTime>
 
 #include <tuple>
 
@@ -14,6 +15,7 @@ const QColor GreenLight(0x5c, 0xc8, 0x78);
 const QColor GreenDark(0x1e, 0x6e, 0x36);
 const QColor Face(0xee, 0xf3, 0xee);
 const QColor Track(0xd6, 0xe4, 0xd8);
+constexpr int BusyCycleMs = 1500; // one slide of a progress bar's segment when no end is known
 
 void drawArrow(QPainter *painter, const QRect &rect, Qt::ArrowType direction, const QColor &colour)
 {
@@ -148,8 +150,19 @@ void MetropolisStyle::drawControl(ControlElement element, const QStyleOption *op
     case CE_ProgressBarContents: {
         // Flat, like the scroll bar's slider: the done part in green, left to right.
         const auto *bar = qstyleoption_cast<const QStyleOptionProgressBar *>(option);
-        if (!bar || bar->maximum <= bar->minimum)
+        if (!bar)
             return;
+        if (bar->maximum <= bar->minimum) {
+            // No end known: a quarter of the bar slides across it and in again from the left.
+            const qreal phase =
+                (QTime::currentTime().msecsSinceStartOfDay() % BusyCycleMs) / qreal(BusyCycleMs);
+            QRectF segment(option->rect);
+            segment.setWidth(segment.width() / 4);
+            segment.moveLeft(option->rect.left() + phase * option->rect.width() * 1.25 -
+                             segment.width());
+            painter->fillRect(segment.intersected(option->rect), Green);
+            return;
+        }
         const qreal done = qreal(bar->progress - bar->minimum) / (bar->maximum - bar->minimum);
         QRectF filled(option->rect);
         filled.setWidth(filled.width() * qBound(0.0, done, 1.0));

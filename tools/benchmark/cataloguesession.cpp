@@ -38,7 +38,7 @@ CatalogueSession::CatalogueSession(const QString &serverBase, const QList<int> &
     for (int row : cachedRows) {
         const MovieEntry &entry = rows.at(row);
         QFile::copy(QStringLiteral(DEMO_DIR) + QString(entry.RemotePath).replace("//", "/"),
-                    MovieCache::cachePath(m_executable, entry.LocalName));
+                    cacheFile(row));
     }
     m_form = std::make_unique<Form21>(serverBase, m_executable, 0, ExitLink::Opener());
     m_player = m_form->findChild<Player *>();
@@ -47,6 +47,11 @@ CatalogueSession::CatalogueSession(const QString &serverBase, const QList<int> &
 }
 
 CatalogueSession::~CatalogueSession() = default;
+
+QString CatalogueSession::cacheFile(int row) const
+{
+    return MovieCache::cachePath(m_executable, MovieTable::rows().at(row).LocalName);
+}
 
 bool CatalogueSession::showAndWarmUp()
 {
@@ -90,8 +95,7 @@ double CatalogueSession::clickTile(int row)
 double CatalogueSession::loadBytesDirectly(int row, bool showAtCall)
 {
     auto *page = m_player->findChild<QWebEnginePage *>();
-    const MovieEntry &entry = MovieTable::rows().at(row);
-    const QString path = MovieCache::cachePath(m_executable, entry.LocalName);
+    const QString path = cacheFile(row);
     QFile movie(path);
     movie.open(QIODevice::ReadOnly);
     const QByteArray json =
@@ -100,14 +104,8 @@ double CatalogueSession::loadBytesDirectly(int row, bool showAtCall)
             .toJson(QJsonDocument::Compact);
     const QString script = PageMessage::LoadBytes + QLatin1Char('(') +
                            QString::fromUtf8(json.mid(1, json.size() - 2)) + QLatin1Char(')');
-    if (!showAtCall) {
-        // Shown as a click shows it, and given time to draw its empty page first: the limit has
-        // the engine on screen and waiting.
-        m_player->show();
-        m_player->setGeometry(m_player->parentWidget()->contentsRect());
-        Measure::waitForColour(probePoint(), Qt::black, 5000);
-        QTest::qWait(MomentMs);
-    }
+    if (!showAtCall)
+        showPlayerAndWait();
     m_firstFrameNs = 0;
     m_startNs = Measure::nowNs();
     if (showAtCall) {
@@ -116,6 +114,39 @@ double CatalogueSession::loadBytesDirectly(int row, bool showAtCall)
     }
     page->runJavaScript(script);
     return waitForMovie(row);
+}
+
+double CatalogueSession::loadBytesInPage(int row)
+{
+    auto *page = m_player->findChild<QWebEnginePage *>();
+    const QString path = cacheFile(row);
+    QFile movie(path);
+    movie.open(QIODevice::ReadOnly);
+    bool stored = false;
+    page->runJavaScript(QStringLiteral("window.benchmarkMovie = Uint8Array.from(atob('%1'), (c) "
+                                       "=> c.charCodeAt(0)).buffer; true")
+                            .arg(QString::fromLatin1(movie.readAll().toBase64())),
+                        [&stored](const QVariant &) { stored = true; });
+    if (!QTest::qWaitFor([&stored] { return stored; }, 60000))
+        return -1;
+    showPlayerAndWait();
+    const QString script =
+        PageMessage::LoadBytes +
+        QStringLiteral("(window.benchmarkMovie, '%1')").arg(QUrl::fromLocalFile(path).toString());
+    m_firstFrameNs = 0;
+    m_startNs = Measure::nowNs();
+    page->runJavaScript(script);
+    return waitForMovie(row);
+}
+
+void CatalogueSession::showPlayerAndWait()
+{
+    // Shown as a click shows it, and given time to draw its empty page first: the limit has the
+    // engine on screen and waiting.
+    m_player->show();
+    m_player->setGeometry(m_player->parentWidget()->contentsRect());
+    Measure::waitForColour(probePoint(), Qt::black, 5000);
+    QTest::qWait(MomentMs);
 }
 
 double CatalogueSession::firstFrameMs() const

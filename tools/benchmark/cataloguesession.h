@@ -26,6 +26,10 @@ public:
     CatalogueSession(const QString &serverBase, const QList<int> &cachedRows);
     ~CatalogueSession();
 
+    // Where the movie of `row` is cached.
+    QString cacheFile(int row) const;
+    Form21 *form() const { return m_form.get(); }
+
     // Shows the window and waits for the engine's warm-up; false if it did not end in time.
     bool showAndWarmUp();
     // From show to the end of the warm-up, in ms.
@@ -38,6 +42,9 @@ public:
     // With `showAtCall`, the player is shown (from hidden, as after the frame button) only as
     // the call is made, as a click shows it.
     double loadBytesDirectly(int row, bool showAtCall = false);
+    // The same with the movie's bytes already in the page, so that only the engine's own work is
+    // timed: for a big movie, moving its bytes costs more than anything else.
+    double loadBytesInPage(int row);
     // The page's report of the last movie's first frame, in ms after the click or call; -1 if
     // none came.
     double firstFrameMs() const;
@@ -49,6 +56,7 @@ public:
 
 private:
     QPoint probePoint() const;
+    void showPlayerAndWait();
     double waitForMovie(int row);
 
     QTemporaryDir m_folder;

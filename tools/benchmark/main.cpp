@@ -7,10 +7,14 @@
 //                       start; uncached click; memory over 60 plays
 //   benchmark download  a 50 MB download against curl from the same server; its peak memory
 //   benchmark chromium  warm Chromium with the same Ruffle: click on a link -> movie on screen
+//   benchmark realsize  movies of real size: clicks beside a copy-in, a 6 MB movie against a
+//                       small one, keeping every movie offline against curl, an uncached movie
+//                       at 2 MB/s, memory while a 6 MB movie plays
 #include "chromiumbenchmark.h"
 #include "downloadbenchmark.h"
 #include "launchbenchmark.h"
 #include "playerbenchmark.h"
+#include "realsizebenchmark.h"
 #include "repaintbenchmark.h"
 
 #include <QByteArray>
@@ -34,6 +38,8 @@ int main(int argc, char **argv)
         return downloadBenchmark(argc, argv);
     if (command == "chromium")
         return chromiumBenchmark(argc, argv);
-    std::fprintf(stderr, "usage: benchmark launch|repaint|player|download|chromium\n");
+    if (command == "realsize")
+        return realSizeBenchmark(argc, argv);
+    std::fprintf(stderr, "usage: benchmark launch|repaint|player|download|chromium|realsize\n");
     return 2;
 }

@@ -3,10 +3,11 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
-ServerProcess::ServerProcess(const QString &root)
+ServerProcess::ServerProcess(const QString &root, qint64 bytesPerSecond)
 {
     m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/movieserver"),
-                    {QStringLiteral("--root"), root});
+                    {QStringLiteral("--root"), root, QStringLiteral("--rate"),
+                     QString::number(bytesPerSecond)});
     m_process.waitForReadyRead(10000);
     const auto match = QRegularExpression(QStringLiteral("(http://\\S+)"))
                            .match(QString::fromLocal8Bit(m_process.readAllStandardOutput()));

@@ -7,7 +7,8 @@
 class ServerProcess
 {
 public:
-    explicit ServerProcess(const QString &root);
+    // bytesPerSecond: the rate it serves at; 0 for as fast as it can.
+    explicit ServerProcess(const QString &root, qint64 bytesPerSecond = 0);
     ~ServerProcess();
     QString base() const { return m_base; }
     qint64 processId() const { return m_process.processId(); }
