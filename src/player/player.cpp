@@ -32,6 +32,8 @@
 namespace
 {
 
+constexpr qint64 InlineMovieBytes = 1024 * 1024;
+
 QString scriptCall(QLatin1String function, const QJsonArray &arguments = {})
 {
     const QByteArray json = QJsonDocument(arguments).toJson(QJsonDocument::Compact); // [...]
@@ -206,10 +208,18 @@ void Player::playFile(const QString &path, const QUrl &origin)
         return;
     }
     startEngine();
-    // The page reads the file through the scheme, from the movie's own folder.
     m_scheme->setMovie(origin, file.absolutePath());
     m_source = QUrl::fromLocalFile(file.absoluteFilePath());
-    run(scriptCall(PageMessage::LoadFile, {m_source.toString()}));
+    // A small movie's bytes go along with the call, as text. A big one's text would cost far
+    // more than the page's own read of the file through the scheme (6 MB: about 700 ms), while
+    // that read costs a small movie about 100 ms more, and the first click 400 ms.
+    QFile movie(file.absoluteFilePath());
+    if (file.size() > InlineMovieBytes || !movie.open(QIODevice::ReadOnly)) {
+        run(scriptCall(PageMessage::LoadFile, {m_source.toString()}));
+        return;
+    }
+    run(scriptCall(PageMessage::LoadBytes,
+                   {QString::fromLatin1(movie.readAll().toBase64()), m_source.toString()}));
 }
 
 bool Player::playFed(const QUrl &address)

@@ -40,9 +40,25 @@ OfflineProgress::OfflineProgress(QWidget *parent)
     layout->addWidget(m_label, 1);
     layout->addWidget(m_bar);
     layout->addWidget(m_cancel);
+
+    // What came in meanwhile is shown when the time is up.
+    m_refresh.setSingleShot(true);
+    m_refresh.setInterval(RefreshMs);
+    connect(&m_refresh, &QTimer::timeout, this, [this] { display(m_done, m_total, m_bytes); });
 }
 
 void OfflineProgress::setProgress(int done, int total, qint64 bytes)
+{
+    m_done = done;
+    m_total = total;
+    m_bytes = bytes;
+    if (m_refresh.isActive())
+        return;
+    display(done, total, bytes);
+    m_refresh.start();
+}
+
+void OfflineProgress::display(int done, int total, qint64 bytes)
 {
     // "Keeping offline: 12 / 150 movies, 3.4 MB received"
     m_label->setText(QString::fromUtf8("离线保存：%1 / %2 部影片，已下载 %3")

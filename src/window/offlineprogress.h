@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -14,13 +15,22 @@ class OfflineProgress : public QWidget
 public:
     explicit OfflineProgress(QWidget *parent = nullptr);
 
+    // Shown at once the first time, then at most every RefreshMs: every chunk of every
+    // download reports, and each repaint of the window composes the player's view too.
     void setProgress(int done, int total, qint64 bytes);
+    static constexpr int RefreshMs = 100;
 
 signals:
     void cancelClicked();
 
 private:
+    void display(int done, int total, qint64 bytes);
+
     QLabel *m_label;
     QProgressBar *m_bar;
     QPushButton *m_cancel;
+    QTimer m_refresh;
+    int m_done = 0;
+    int m_total = 0;
+    qint64 m_bytes = 0;
 };
