@@ -11,13 +11,17 @@ CacheWatcher::CacheWatcher(const QString &executablePath, MovieVerdicts *verdict
     , m_executablePath(executablePath)
     , m_verdicts(verdicts)
 {
-    // A burst of changes (a download's temporary file, then its rename) is looked at once.
+    // The folder reports every write into a file in it, and a download writes thousands of
+    // pieces: the changes are looked at together, at most every RescanMs.
     m_rescan.setSingleShot(true);
-    m_rescan.setInterval(0);
+    m_rescan.setInterval(RescanMs);
     connect(&m_rescan, &QTimer::timeout, this, &CacheWatcher::rescan);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_rescan,
-            qOverload<>(&QTimer::start));
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_rescan, qOverload<>(&QTimer::start));
+    const auto changed = [this] {
+        if (!m_rescan.isActive())
+            m_rescan.start();
+    };
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, changed);
 }
 
 void CacheWatcher::start()

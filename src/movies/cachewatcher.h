@@ -17,6 +17,8 @@ class CacheWatcher : public QObject
 public:
     CacheWatcher(const QString &executablePath, MovieVerdicts *verdicts, QObject *parent = nullptr);
 
+    static constexpr int RescanMs = 100;
+
     // Reports every movie already in the cache, then follows the folder; called once.
     void start();
 
