@@ -19,6 +19,10 @@ constexpr int TrimThreshold = 1024 * 1024; // free memory above a heap's top is 
 constexpr int ChildMapThreshold = 16 * 1024;
 constexpr int ChildTrimThreshold = 128 * 1024;
 
+// While big transfers run: blocks up to this size stay in the heaps.
+constexpr int TransferMapThreshold = 4 * 1024 * 1024;
+constexpr int TransferTrimThreshold = 8 * 1024 * 1024;
+
 const char TunablesVariable[] = "GLIBC_TUNABLES";
 
 } // namespace
@@ -36,6 +40,20 @@ void MemoryTuning::trim()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+}
+
+MemoryTuning::ForTransfers::ForTransfers()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, TransferMapThreshold);
+    mallopt(M_TRIM_THRESHOLD, TransferTrimThreshold);
+#endif
+}
+
+MemoryTuning::ForTransfers::~ForTransfers()
+{
+    apply();
+    trim();
 }
 
 MemoryTuning::ForChildren::ForChildren()

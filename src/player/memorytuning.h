@@ -16,6 +16,18 @@ public:
     // Gives free memory back to the system; a few milliseconds, when no movie plays.
     static void trim();
 
+    // While one lives, this process keeps blocks of up to a few megabytes in its heaps: the
+    // network code's buffers are that big, and mapping and unmapping each of them took four times
+    // the CPU of the transfer itself. After, the usual thresholds again, and the heaps trimmed.
+    class ForTransfers
+    {
+    public:
+        ForTransfers();
+        ~ForTransfers();
+        ForTransfers(const ForTransfers &) = delete;
+        ForTransfers &operator=(const ForTransfers &) = delete;
+    };
+
     // While one lives, the processes started (the engine's, as it starts) map smaller blocks on
     // their own than this process does; after, the environment is as it was, so that nothing
     // else started inherits it.

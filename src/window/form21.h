@@ -1,10 +1,13 @@
 #pragma once
 
 #include "movies/movieentry.h"
+#include "player/memorytuning.h"
 #include "window/exitlink.h"
 
 #include <QHash>
 #include <QWidget>
+
+#include <optional>
 
 class ArrivingBar;
 class CacheWatcher;
@@ -60,6 +63,7 @@ private:
     void showOfflineProgress(int done, int total, qint64 bytes);
     void showOfflineSummary(int failed);
     void showCacheFolderMissing();
+    void keepOffline();
     void buildStrip();
 
     QString m_executablePath;
@@ -82,4 +86,5 @@ private:
     QToolButton *m_offlineButton = nullptr;
     OfflineProgress *m_offlineProgress = nullptr;
     OfflineKeeper *m_offlineKeeper = nullptr;
+    std::optional<MemoryTuning::ForTransfers> m_transfers; // while every movie is being kept
 };

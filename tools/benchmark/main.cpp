@@ -9,7 +9,8 @@
 //   benchmark chromium  warm Chromium with the same Ruffle: click on a link -> movie on screen
 //   benchmark realsize  movies of real size: clicks beside a copy-in, a 6 MB movie against a
 //                       small one, keeping every movie offline against curl, an uncached movie
-//                       at 2 MB/s, memory while a 6 MB movie plays
+//                       at 2 MB/s, memory while a 6 MB movie plays; one group alone with
+//                       "realsize clicks|offline|arriving"
 #include "chromiumbenchmark.h"
 #include "downloadbenchmark.h"
 #include "launchbenchmark.h"

@@ -198,8 +198,11 @@ int realSizeBenchmark(int argc, char **argv)
                 collectionBytes / 1e6, QFileInfo(servedPath(root, BigRow)).size() / 1e6,
                 QFileInfo(servedPath(root, LzmaRow)).size() / 1e6, making.elapsed() / 1000.0);
 
+    // One group alone when named: clicks, offline or arriving.
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+
     // 1. The cache full of real-size movies: clicks, the copy-in, memory.
-    {
+    if (only.isEmpty() || only == "clicks") {
         QList<int> small;
         for (int i = 0; i < Runs; ++i)
             small << SmallRow + i;
@@ -267,7 +270,7 @@ int realSizeBenchmark(int argc, char **argv)
     }
 
     // 2. Keeping every movie offline from a loopback server, against curl two at a time.
-    {
+    if (only.isEmpty() || only == "offline") {
         ServerProcess server(root);
         QTemporaryDir curlTarget;
         QString config;
@@ -340,7 +343,7 @@ int realSizeBenchmark(int argc, char **argv)
     }
 
     // 3. Uncached movies at 2 MB/s: the progress bar, the first frame, the last byte.
-    {
+    if (only.isEmpty() || only == "arriving") {
         ServerProcess server(root, SlowRate);
         CatalogueSession session(server.base(), {});
         session.showAndWarmUp();
