@@ -16,9 +16,10 @@ public:
     explicit OfflineProgress(QWidget *parent = nullptr);
 
     // Shown at once the first time, then at most every RefreshMs: every chunk of every
-    // download reports, and each repaint of the window composes the player's view too.
+    // download reports, and each repaint of the window composes the player's view too (about
+    // 30 ms of CPU with software OpenGL).
     void setProgress(int done, int total, qint64 bytes);
-    static constexpr int RefreshMs = 100;
+    static constexpr int RefreshMs = 250;
 
 signals:
     void cancelClicked();
