@@ -33,15 +33,15 @@ if [ ${#missing[@]} -gt 0 ]; then
         "${missing[@]}"
 fi
 
-# The movie engine, at the version and checksum in package-lock.json, with our patch on it
-# (patches/, applied by npm's postinstall step, which fails the install when it no longer
-# applies): installed again when either changes. The stamp is ours, written only once the
-# install and the patch have both succeeded: npm's own .package-lock.json is written even when
-# the patch then fails.
+# The movie engine, at the version and checksum in package-lock.json, with our changes made to
+# it (tools/ruffle/patch-ruffle.mjs, run by npm's postinstall step, which fails the install when
+# they no longer apply): installed again when either changes. The stamp is ours, written only
+# once the install and the changes have both succeeded: npm's own .package-lock.json is written
+# even when the changes then fail.
 stamp="$root/node_modules/.catalogue-installed"
 if [ ! -f "$stamp" ] || [ "$root/package-lock.json" -nt "$stamp" ] \
     || [ "$root/package.json" -nt "$stamp" ] \
-    || [ -n "$(find "$root/patches" -newer "$stamp" 2>/dev/null)" ]; then
+    || [ "$root/tools/ruffle/patch-ruffle.mjs" -nt "$stamp" ]; then
     (cd "$root" && npm ci --no-audit --no-fund && touch "$stamp")
 fi
 
