@@ -8,16 +8,19 @@
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
 
 class TestProgram : public QObject
 {
     Q_OBJECT
 private slots:
+    void frameButtonEndsTheProgramWithExitCodeZero_data();
     void frameButtonEndsTheProgramWithExitCodeZero();
 
 private:
     static QString xdotool(const QStringList &arguments);
     static QList<qint64> childrenOf(qint64 parent);
+    static QList<qint64> renderersOf(qint64 program);
 };
 
 QString TestProgram::xdotool(const QStringList &arguments)
@@ -47,8 +50,26 @@ QList<qint64> TestProgram::childrenOf(qint64 parent)
     return children;
 }
 
+// The engine's page gets a process of its own, forked by one of the engine's helper processes.
+QList<qint64> TestProgram::renderersOf(qint64 program)
+{
+    QList<qint64> renderers;
+    for (qint64 helper : childrenOf(program))
+        renderers << childrenOf(helper);
+    return renderers;
+}
+
+void TestProgram::frameButtonEndsTheProgramWithExitCodeZero_data()
+{
+    QTest::addColumn<bool>("killRenderer");
+    QTest::newRow("as started") << false;
+    // As a crash or the out-of-memory killer would; the engine starts again.
+    QTest::newRow("after its renderer was killed") << true;
+}
+
 void TestProgram::frameButtonEndsTheProgramWithExitCodeZero()
 {
+    QFETCH(bool, killRenderer);
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X display");
     // A home of its own shows whatever the program would leave on disk. Like a desktop session,
@@ -71,17 +92,21 @@ void TestProgram::frameButtonEndsTheProgramWithExitCodeZero()
 
     // The window is made anew for the web engine when the engine starts, right after the first
     // paint, and a click then could be lost; so it is looked up once the engine has loaded its
-    // page, which comes after that: the page gets a process of its own, forked by one of the
-    // engine's helper processes.
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     const QList<qint64> helpers = childrenOf(program.processId());
-                     return std::any_of(helpers.begin(), helpers.end(), [](qint64 helper) {
-                         return !childrenOf(helper).isEmpty();
-                     });
-                 },
-                 30000),
+    // page, which comes after that.
+    QVERIFY2(QTest::qWaitFor([&] { return !renderersOf(program.processId()).isEmpty(); }, 30000),
              qPrintable(QString::fromLocal8Bit(program.readAll().right(2000))));
+    if (killRenderer) {
+        const QList<qint64> killed = renderersOf(program.processId());
+        for (qint64 renderer : killed)
+            QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QList<qint64> now = renderersOf(program.processId());
+                return std::any_of(now.begin(), now.end(),
+                                   [&](qint64 renderer) { return !killed.contains(renderer); });
+            },
+            30000));
+    }
     QRegularExpressionMatch position;
     QVERIFY2(QTest::qWaitFor(
                  [&] {

@@ -21,8 +21,14 @@
 #include <QWebEngineView>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
+#include <utility>
 #ifdef Q_OS_LINUX
 #include <QBackingStore>
 #include <QWindow>
@@ -39,6 +45,40 @@ QString scriptCall(QLatin1String function, const QJsonArray &arguments = {})
     const QByteArray json = QJsonDocument(arguments).toJson(QJsonDocument::Compact); // [...]
     return function + QLatin1Char('(') + QString::fromUtf8(json.mid(1, json.size() - 2)) +
            QLatin1Char(')');
+}
+
+QString warmUpScript()
+{
+    QFile movie(QStringLiteral(":/page/warmup.swf"));
+    movie.open(QIODevice::ReadOnly);
+    return scriptCall(PageMessage::WarmUp, {QString::fromLatin1(movie.readAll().toBase64())});
+}
+
+const char *terminationName(QWebEnginePage::RenderProcessTerminationStatus status)
+{
+    switch (status) {
+    case QWebEnginePage::NormalTerminationStatus:
+        return "ended";
+    case QWebEnginePage::AbnormalTerminationStatus:
+        return "failed";
+    case QWebEnginePage::CrashedTerminationStatus:
+        return "crashed";
+    case QWebEnginePage::KilledTerminationStatus:
+        return "was killed";
+    }
+    return "ended";
+}
+
+void endProcess(qint64 pid)
+{
+#ifdef Q_OS_WIN
+    if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, DWORD(pid))) {
+        TerminateProcess(process, 1);
+        CloseHandle(process);
+    }
+#else
+    ::kill(pid_t(pid), SIGKILL);
+#endif
 }
 
 } // namespace
@@ -81,6 +121,9 @@ Player::Player(QWidget *parent)
     m_sleep.setSingleShot(true);
     m_sleep.setInterval(SleepAfterMs);
     connect(&m_sleep, &QTimer::timeout, this, [this] { m_page->setVisible(false); });
+    m_answerWait.setSingleShot(true);
+    m_answerWait.setInterval(StuckMs);
+    connect(&m_answerWait, &QTimer::timeout, this, &Player::endStuckRenderer);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +143,9 @@ Player::Player(QWidget *parent)
 
 Player::~Player()
 {
-    // The view and its page must go before the profile they use.
+    // The view and its page must go before the profile they use; their renderer ends with them.
+    if (m_page)
+        disconnect(m_page, nullptr, this, nullptr);
     delete m_view;
     delete m_page;
 }
@@ -135,8 +180,10 @@ void Player::startEngine()
     connect(m_page, &PlayerPage::linkRequested, this, &Player::openLink);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         m_pageLoaded = ok;
+        m_engineDown = m_engineDown && !ok; // a load the engine had begun came through
         runPending();
     });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &Player::rendererEnded);
 
 #ifdef Q_OS_LINUX
     // Qt sets a window's OpenGL composition up only when it makes the window, and this one was
@@ -159,10 +206,7 @@ void Player::warmUp()
 {
     if (m_profile)
         return;
-    QFile movie(QStringLiteral(":/page/warmup.swf"));
-    movie.open(QIODevice::ReadOnly);
-    m_pendingScript =
-        scriptCall(PageMessage::WarmUp, {QString::fromLatin1(movie.readAll().toBase64())});
+    m_warmUpScript = warmUpScript();
     // The instance built ahead is built at the size movies play at.
     if (parentWidget())
         setGeometry(parentWidget()->contentsRect());
@@ -286,16 +330,85 @@ void Player::openLink(const QUrl &url)
 
 void Player::run(const QString &script)
 {
-    m_pendingScript = script;
+    m_lastCall = m_pendingScript = script;
+    if (m_engineDown)
+        restartEngine();
     runPending();
 }
 
 void Player::runPending()
 {
-    if (!m_pageLoaded || m_pendingScript.isEmpty())
+    if (!m_pageLoaded || (m_warmUpScript.isEmpty() && m_pendingScript.isEmpty()))
         return;
-    m_page->runJavaScript(m_pendingScript);
+    // A movie asked for during the warm-up cuts its rehearsal short and plays at once.
+    QString script = m_warmUpScript;
+    if (!script.isEmpty() && !m_pendingScript.isEmpty())
+        script += QLatin1Char(';');
+    script += m_pendingScript;
+    m_warmUpScript.clear();
     m_pendingScript.clear();
+    // Only a movie's script can keep the page from answering: a call is timed once one has run.
+    const int call = ++m_calls;
+    if (m_moviePlayed && !m_answerWait.isActive())
+        m_answerWait.start();
+    m_moviePlayed = m_moviePlayed || !m_source.isEmpty();
+    m_page->runJavaScript(script, [this, call](const QVariant &) { answered(call); });
+}
+
+void Player::answered(int call)
+{
+    // An earlier call's answer shows the page was alive then: the later ones get time anew.
+    if (call == m_calls)
+        m_answerWait.stop();
+    else if (m_answerWait.isActive())
+        m_answerWait.start();
+}
+
+void Player::endStuckRenderer()
+{
+    const qint64 pid = m_page->renderProcessPid();
+    if (pid <= 0)
+        return;
+    qWarning().noquote() << "The movie engine has not answered for" << StuckMs
+                         << "ms, stuck in a movie's script: ending its renderer, process" << pid;
+    m_endingStuck = true;
+    endProcess(pid);
+}
+
+void Player::rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+{
+    m_answerWait.stop();
+    m_pageLoaded = false;
+    m_moviePlayed = false;
+    if (std::exchange(m_endingStuck, false)) {
+        // The call that found it stuck never ran: it is made again in the new renderer.
+        m_pendingScript = m_lastCall;
+        restartEngine();
+        return;
+    }
+    qWarning().noquote() << "The movie engine's renderer" << terminationName(status)
+                         << "with exit code" << exitCode;
+    m_pendingScript.clear();
+    emit engineLost();
+    if (m_sinceRestart.isValid() && m_sinceRestart.elapsed() < RestartPauseMs) {
+        qWarning().noquote() << "It ended again right after a restart: the next movie starts it";
+        m_engineDown = true;
+        return;
+    }
+    restartEngine();
+}
+
+void Player::restartEngine()
+{
+    m_engineDown = false;
+    m_engineReady = false;
+    m_sinceRestart.start();
+    m_warmUpScript = warmUpScript();
+    // A sleeping page draws nothing, and its warm-up would wait for a frame.
+    m_sleep.stop();
+    if (!m_page->isVisible())
+        m_page->setVisible(true);
+    m_page->load(PlayerPage::address());
 }
 
 void Player::scriptMessage(const QString &what, const QString &detail)

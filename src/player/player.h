@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWidget>
 
 class PlayerPage;
@@ -30,6 +31,12 @@ public:
     static constexpr int UserActionMs = 1000;
     // The engine sleeps once the player has rested this long with no movie.
     static constexpr int SleepAfterMs = 20000;
+    // A page that has played a movie and takes longer than this to answer a call is stuck in
+    // that movie's script: its renderer is ended and the call made again in a new one.
+    static constexpr int StuckMs = 500;
+    // A renderer that ends this soon after the engine was started again is not started again
+    // until the next call: a movie or a machine that kills it at once would make a loop.
+    static constexpr int RestartPauseMs = 5000;
 
     // Plays a local file; a path with no file behind it leaves the player with no movie. The
     // movie's network requests count as from `origin`, where the file came from.
@@ -61,6 +68,9 @@ signals:
     // The current movie's first frame is on screen.
     void firstFrame();
     void movieFailed(const QString &reason);
+    // The engine's renderer ended, and the movie showing, if any, with it. The engine starts
+    // again by itself; the movie is not played again.
+    void engineLost();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -68,6 +78,10 @@ protected:
 private:
     // The web engine is costly to start, so it starts when first needed, not with the window.
     void startEngine();
+    void restartEngine();
+    void rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
+    void endStuckRenderer();
+    void answered(int call);
     void rest();
     void openLink(const QUrl &url);
     void scriptMessage(const QString &what, const QString &detail);
@@ -81,9 +95,18 @@ private:
     QUrl m_source;
     QPointer<StreamDevice> m_feed;
     QElapsedTimer m_sinceUserAction;
+    // Sent once the page has loaded: the warm-up, then the last call (a movie, or none).
+    QString m_warmUpScript;
     QString m_pendingScript;
+    QString m_lastCall;
     bool m_pageLoaded = false;
     bool m_resting = false;
     bool m_engineReady = false;
+    bool m_moviePlayed = false; // in this renderer: only then can the page be stuck
+    bool m_endingStuck = false;
+    bool m_engineDown = false; // ended again right after a restart: starts with the next call
+    int m_calls = 0;
     QTimer m_sleep;
+    QTimer m_answerWait;
+    QElapsedTimer m_sinceRestart;
 };

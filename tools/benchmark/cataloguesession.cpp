@@ -80,6 +80,12 @@ double CatalogueSession::waitForMovie(int row)
 
 double CatalogueSession::clickTile(int row)
 {
+    clickTileOnly(row);
+    return waitForMovie(row);
+}
+
+void CatalogueSession::clickTileOnly(int row)
+{
     auto *tile = m_form->findChild<QToolButton *>(MovieTable::rows().at(row).Tile);
     auto *strip = m_form->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"));
     const QPoint wasAt = strip->widget()->pos();
@@ -89,7 +95,6 @@ double CatalogueSession::clickTile(int row)
     m_firstFrameNs = 0;
     m_startNs = Measure::nowNs();
     QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, tile->rect().center());
-    return waitForMovie(row);
 }
 
 double CatalogueSession::loadBytesDirectly(int row, bool showAtCall)

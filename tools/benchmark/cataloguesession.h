@@ -37,6 +37,8 @@ public:
 
     // A real click on the movie's tile -> its colour on screen, in ms; -1 if it never showed.
     double clickTile(int row);
+    // The same click, not waiting for anything.
+    void clickTileOnly(int row);
     // The engine's own limit: the player shown and idle with an instance prepared, the page's
     // playerLoadBytes called directly with the movie's bytes -> its colour on screen, in ms.
     // With `showAtCall`, the player is shown (from hidden, as after the frame button) only as

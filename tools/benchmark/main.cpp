@@ -11,12 +11,15 @@
 //                       small one, keeping every movie offline against curl, an uncached movie
 //                       at 2 MB/s, memory while a 6 MB movie plays; one group alone with
 //                       "realsize clicks|offline|arriving"
+//   benchmark survival  the next movie after a movie stuck in its script, and after the
+//                       engine's renderer was killed
 #include "chromiumbenchmark.h"
 #include "downloadbenchmark.h"
 #include "launchbenchmark.h"
 #include "playerbenchmark.h"
 #include "realsizebenchmark.h"
 #include "repaintbenchmark.h"
+#include "survivalbenchmark.h"
 
 #include <QByteArray>
 
@@ -41,6 +44,9 @@ int main(int argc, char **argv)
         return chromiumBenchmark(argc, argv);
     if (command == "realsize")
         return realSizeBenchmark(argc, argv);
-    std::fprintf(stderr, "usage: benchmark launch|repaint|player|download|chromium|realsize\n");
+    if (command == "survival")
+        return survivalBenchmark(argc, argv);
+    std::fprintf(stderr,
+                 "usage: benchmark launch|repaint|player|download|chromium|realsize|survival\n");
     return 2;
 }

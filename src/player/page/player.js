@@ -168,13 +168,14 @@
   };
 
   const play = (options, url, load = null) => {
+    endRehearsal(); // the movie asked for goes first
     stopFileRead();
     dropMovie();
     movieUrl = url;
     liveLoad = load;
     const p = (current = takePlayer());
-    // Ruffle (patched) sends this once the first frame has been drawn into its canvas; one more
-    // frame and it is on screen.
+    // Ruffle (changed by tools/ruffle/patch-ruffle.mjs) sends this once the first frame has been
+    // drawn into its canvas; one more frame and it is on screen.
     p.addEventListener("firstframe", () => requestAnimationFrame(() => {
       if (current === p) report(Message.FirstFrame);
     }), { once: true });
@@ -221,14 +222,16 @@
   // already compiled.
   const RehearsalMs = 100;       // played this long after its first frame
   const RehearsalLimitMs = 5000; // however it went
+  let endRehearsal = () => {};
   const rehearse = (movie) => {
     const p = makePlayer();
     p.classList.add("prepared"); // unseen, as a prepared instance is
     document.body.appendChild(p);
     const played = new Promise((resolve) => {
+      endRehearsal = resolve;
       p.addEventListener("firstframe", () => setTimeout(resolve, RehearsalMs), { once: true });
       setTimeout(resolve, RehearsalLimitMs);
-    });
+    }).then(() => { endRehearsal = () => {}; });
     p.ruffle().load({ data: fromBase64(movie), swfFileName: "warmup.swf" })
       .catch((e) => console.warn("Warm-up movie:", e));
     return played.then(() => release(p));
