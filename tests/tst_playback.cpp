@@ -51,6 +51,7 @@ private slots:
     void refusedAddressShowsTheMessageAndDownloadsNothing();
     void frameButton();
     void frameButtonWhileTheEngineWarmsUp();
+    void clickRightAfterTheWindowShows();
     void closingDuringADownload();
     void secondTileDuringADownload();
     void aClickAfterTheEngineSleptPlays();
@@ -353,6 +354,25 @@ void TestPlayback::frameButtonWhileTheEngineWarmsUp()
     QVERIFY(!player->isShowing());
     click(QStringLiteral("SpeedButton1"));
     QVERIFY(!m_form->isVisible());
+}
+
+void TestPlayback::clickRightAfterTheWindowShows()
+{
+    // Made anew, so that the click meets the engine before its page has even loaded.
+    m_form.reset();
+    QFile cached(cacheFile(QStringLiteral("SpeedButton100")));
+    QVERIFY(cached.open(QIODevice::WriteOnly));
+    cached.write(boxMovie(Qt::darkMagenta, Qt::white));
+    cached.close();
+    makeWindow();
+    auto *player = m_form->findChild<Player *>();
+    QSignalSpy ready(player, &Player::engineReady);
+    BoxWatcher boxes;
+
+    click(QStringLiteral("SpeedButton100"));
+    QVERIFY(ready.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(stageColour(player), QColor(Qt::darkMagenta), 30000);
+    QVERIFY(boxes.texts.isEmpty());
 }
 
 void TestPlayback::closingDuringADownload()

@@ -29,6 +29,8 @@ player=$("$bin/benchmark" player)
 echo "$player"
 "$bin/benchmark" download
 "$bin/benchmark" realsize
+"$bin/benchmark" start
+"$bin/benchmark" survival
 chromium=$("$bin/benchmark" chromium)
 echo "$chromium"
 

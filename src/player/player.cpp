@@ -340,18 +340,20 @@ void Player::runPending()
 {
     if (!m_pageLoaded || (m_warmUpScript.isEmpty() && m_pendingScript.isEmpty()))
         return;
-    // A movie asked for during the warm-up cuts its rehearsal short and plays at once.
-    QString script = m_warmUpScript;
-    if (!script.isEmpty() && !m_pendingScript.isEmpty())
+    // A movie asked for before the page was there goes first; the warm-up then has nothing to do.
+    QString script = m_pendingScript;
+    if (!script.isEmpty() && !m_warmUpScript.isEmpty())
         script += QLatin1Char(';');
-    script += m_pendingScript;
+    script += m_warmUpScript;
     m_warmUpScript.clear();
     m_pendingScript.clear();
-    // Only a movie's script can keep the page from answering: a call is timed once one has run.
+    // Only a movie's script can keep the page from answering, so only a call made while a movie
+    // runs is timed; the page's own work (building an instance: up to seconds in a new renderer)
+    // is never in a call's time.
     const int call = ++m_calls;
-    if (m_moviePlayed && !m_answerWait.isActive())
+    if (m_movieRunning && !m_answerWait.isActive())
         m_answerWait.start();
-    m_moviePlayed = m_moviePlayed || !m_source.isEmpty();
+    m_movieRunning = !m_source.isEmpty();
     m_page->runJavaScript(script, [this, call](const QVariant &) { answered(call); });
 }
 
@@ -379,7 +381,7 @@ void Player::rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status
 {
     m_answerWait.stop();
     m_pageLoaded = false;
-    m_moviePlayed = false;
+    m_movieRunning = false;
     if (std::exchange(m_endingStuck, false)) {
         // The call that found it stuck never ran: it is made again in the new renderer.
         m_pendingScript = m_lastCall;

@@ -31,8 +31,8 @@ public:
     static constexpr int UserActionMs = 1000;
     // The engine sleeps once the player has rested this long with no movie.
     static constexpr int SleepAfterMs = 20000;
-    // A page that has played a movie and takes longer than this to answer a call is stuck in
-    // that movie's script: its renderer is ended and the call made again in a new one.
+    // A page running a movie that takes longer than this to answer a call is stuck in that
+    // movie's script: its renderer is ended and the call made again in a new one.
     static constexpr int StuckMs = 500;
     // A renderer that ends this soon after the engine was started again is not started again
     // until the next call: a movie or a machine that kills it at once would make a loop.
@@ -102,7 +102,7 @@ private:
     bool m_pageLoaded = false;
     bool m_resting = false;
     bool m_engineReady = false;
-    bool m_moviePlayed = false; // in this renderer: only then can the page be stuck
+    bool m_movieRunning = false; // handed to the page and not stopped: it may be stuck
     bool m_endingStuck = false;
     bool m_engineDown = false; // ended again right after a restart: starts with the next call
     int m_calls = 0;

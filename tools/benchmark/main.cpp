@@ -11,6 +11,8 @@
 //                       small one, keeping every movie offline against curl, an uncached movie
 //                       at 2 MB/s, memory while a 6 MB movie plays; one group alone with
 //                       "realsize clicks|offline|arriving"
+//   benchmark start     the first movie: a click 0.3 s and 1 s after the window's first paint;
+//                       where the warm-up's time goes
 //   benchmark survival  the next movie after a movie stuck in its script, and after the
 //                       engine's renderer was killed
 #include "chromiumbenchmark.h"
@@ -19,6 +21,7 @@
 #include "playerbenchmark.h"
 #include "realsizebenchmark.h"
 #include "repaintbenchmark.h"
+#include "startbenchmark.h"
 #include "survivalbenchmark.h"
 
 #include <QByteArray>
@@ -30,6 +33,8 @@ int main(int argc, char **argv)
     const QByteArray command = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (command == "launch-child" && argc > 2)
         return launchChild(argc, argv, QByteArray(argv[2]));
+    if (command == "start-child")
+        return startChild(argc, argv);
     if (command == "player-first-child")
         return playerFirstChild(argc, argv);
     if (command == "launch")
@@ -44,9 +49,11 @@ int main(int argc, char **argv)
         return chromiumBenchmark(argc, argv);
     if (command == "realsize")
         return realSizeBenchmark(argc, argv);
+    if (command == "start")
+        return startBenchmark(argc, argv);
     if (command == "survival")
         return survivalBenchmark(argc, argv);
     std::fprintf(stderr,
-                 "usage: benchmark launch|repaint|player|download|chromium|realsize|survival\n");
+                 "usage: benchmark launch|repaint|player|download|chromium|realsize|start|survival\n");
     return 2;
 }

@@ -144,7 +144,8 @@
       p.remove();
     });
   };
-  window.playerPrepare = () => { prepare(); };
+  // Built in a task of its own: the call returns at once, which the program times.
+  window.playerPrepare = () => { setTimeout(prepare, 0); };
 
   // The prepared element if there is one (even if still being built: waiting for it is
   // quicker than starting another), else a new one.
@@ -237,13 +238,14 @@
     return played.then(() => release(p));
   };
 
-  // Starts the engine: fetches and compiles its wasm and plays `movie` (base64) unseen; then
-  // builds the first movie's instance and lets it draw once (that draw compiles the GPU
-  // pipelines); reports "ready".
+  // Starts the engine: fetches and compiles its wasm and builds the first movie's instance, which
+  // a movie asked for meanwhile takes at once; then plays `movie` (base64) unseen, unless a movie
+  // plays already, and lets the instance draw once (that draw compiles the GPU pipelines);
+  // reports "ready".
   window.playerWarmUp = (movie) => {
     if (current || next) return report(Message.Ready);
-    rehearse(movie)
-      .then(() => prepare())
+    Promise.resolve(prepare())
+      .then(() => (current ? null : rehearse(movie)))
       .then(() => requestAnimationFrame(() => requestAnimationFrame(() => report(Message.Ready))));
   };
 })();
