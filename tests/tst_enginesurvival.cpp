@@ -2,11 +2,10 @@
 // processes, killed as a crash or the out-of-memory killer would, and movies that loop for ever.
 #include "boxmovie.h"
 #include "boxwatcher.h"
+#include "loopingmovie.h"
 #include "movies/movietable.h"
 #include "player/player.h"
 #include "screencolour.h"
-#include "swfactions.h"
-#include "swfwriter.h"
 #include "testmain.h"
 #include "window/form21.h"
 
@@ -59,18 +58,6 @@ const QString Stuck = QStringLiteral("SpeedButton12");
 const QString FrameButton = QStringLiteral("SpeedButton1");
 const QColor FirstColour(200, 30, 30);
 const QColor NextColour(30, 30, 200);
-
-// Its first frame's script jumps to itself, as a broken movie or a site lock does.
-QByteArray loopingMovie()
-{
-    SwfWriter swf(QSize(400, 300), 12, Qt::darkGreen);
-    SwfActions loop;
-    const SwfActions::Label top = loop.newLabel();
-    loop.mark(top).jump(top);
-    swf.doAction(loop);
-    swf.showFrame();
-    return swf.bytes();
-}
 
 } // namespace
 

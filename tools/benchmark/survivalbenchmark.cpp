@@ -2,10 +2,9 @@
 
 #include "app/application.h"
 #include "cataloguesession.h"
+#include "loopingmovie.h"
 #include "measure.h"
 #include "player/player.h"
-#include "swfactions.h"
-#include "swfwriter.h"
 #include "window/form21.h"
 #include "window/metropolisstyle.h"
 #include "window/stylecatalogue.h"
@@ -26,18 +25,6 @@ namespace
 constexpr int Runs = 7;
 constexpr int MomentMs = 300; // between leaving a movie and the next click
 constexpr int StuckRow = 20;  // rows 0 to Runs - 1: small cached movies, clicked next
-
-// Its first frame's script jumps to itself for ever.
-QByteArray loopingMovie()
-{
-    SwfWriter swf(QSize(400, 300), 12, Qt::darkGreen);
-    SwfActions loop;
-    const SwfActions::Label top = loop.newLabel();
-    loop.mark(top).jump(top);
-    swf.doAction(loop);
-    swf.showFrame();
-    return swf.bytes();
-}
 
 QWebEnginePage *page(const CatalogueSession &session)
 {
