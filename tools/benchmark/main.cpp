@@ -53,7 +53,8 @@ int main(int argc, char **argv)
         return startBenchmark(argc, argv);
     if (command == "survival")
         return survivalBenchmark(argc, argv);
-    std::fprintf(stderr,
-                 "usage: benchmark launch|repaint|player|download|chromium|realsize|start|survival\n");
+    std::fprintf(
+        stderr,
+        "usage: benchmark launch|repaint|player|download|chromium|realsize|start|survival\n");
     return 2;
 }
