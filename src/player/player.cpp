@@ -121,9 +121,7 @@ Player::Player(QWidget *parent)
     m_sleep.setSingleShot(true);
     m_sleep.setInterval(SleepAfterMs);
     connect(&m_sleep, &QTimer::timeout, this, [this] { m_page->setVisible(false); });
-    m_answerWait.setSingleShot(true);
-    m_answerWait.setInterval(StuckMs);
-    connect(&m_answerWait, &QTimer::timeout, this, &Player::endStuckRenderer);
+    connect(&m_watch, &CallWatch::stuck, this, &Player::endStuckRenderer);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -347,23 +345,10 @@ void Player::runPending()
     script += m_warmUpScript;
     m_warmUpScript.clear();
     m_pendingScript.clear();
-    // Only a movie's script can keep the page from answering, so only a call made while a movie
-    // runs is timed; the page's own work (building an instance: up to seconds in a new renderer)
-    // is never in a call's time.
-    const int call = ++m_calls;
-    if (m_movieRunning && !m_answerWait.isActive())
-        m_answerWait.start();
+    // Only a movie's script can keep the page from answering for long.
+    const int call = m_watch.sent(m_movieRunning);
     m_movieRunning = !m_source.isEmpty();
-    m_page->runJavaScript(script, [this, call](const QVariant &) { answered(call); });
-}
-
-void Player::answered(int call)
-{
-    // An earlier call's answer shows the page was alive then: the later ones get time anew.
-    if (call == m_calls)
-        m_answerWait.stop();
-    else if (m_answerWait.isActive())
-        m_answerWait.start();
+    m_page->runJavaScript(script, [this, call](const QVariant &) { m_watch.answered(call); });
 }
 
 void Player::endStuckRenderer()
@@ -379,7 +364,7 @@ void Player::endStuckRenderer()
 
 void Player::rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
 {
-    m_answerWait.stop();
+    m_watch.forget();
     m_pageLoaded = false;
     m_movieRunning = false;
     if (std::exchange(m_endingStuck, false)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/callwatch.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
@@ -32,8 +34,9 @@ public:
     // The engine sleeps once the player has rested this long with no movie.
     static constexpr int SleepAfterMs = 20000;
     // A page running a movie that takes longer than this to answer a call is stuck in that
-    // movie's script: its renderer is ended and the call made again in a new one.
-    static constexpr int StuckMs = 500;
+    // movie's script: its renderer is ended and the call made again in a new one. Without a GPU
+    // a healthy movie's start holds the page up to about 500 ms.
+    static constexpr int StuckMs = 1000;
     // A renderer that ends this soon after the engine was started again is not started again
     // until the next call: a movie or a machine that kills it at once would make a loop.
     static constexpr int RestartPauseMs = 5000;
@@ -81,7 +84,6 @@ private:
     void restartEngine();
     void rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     void endStuckRenderer();
-    void answered(int call);
     void rest();
     void openLink(const QUrl &url);
     void scriptMessage(const QString &what, const QString &detail);
@@ -105,8 +107,7 @@ private:
     bool m_movieRunning = false; // handed to the page and not stopped: it may be stuck
     bool m_endingStuck = false;
     bool m_engineDown = false; // ended again right after a restart: starts with the next call
-    int m_calls = 0;
     QTimer m_sleep;
-    QTimer m_answerWait;
+    CallWatch m_watch{StuckMs};
     QElapsedTimer m_sinceRestart;
 };
