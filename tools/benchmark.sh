@@ -31,6 +31,7 @@ echo "$player"
 "$bin/benchmark" realsize
 "$bin/benchmark" start
 "$bin/benchmark" survival
+"$bin/benchmark" fullscreen
 chromium=$("$bin/benchmark" chromium)
 echo "$chromium"
 

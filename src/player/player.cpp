@@ -215,18 +215,21 @@ void Player::warmUp()
 
 void Player::setVisible(bool visible)
 {
+    const bool wasShowing = isShowing();
     if (!visible && m_profile) {
         rest();
-        return;
+    } else {
+        if (visible && m_resting) {
+            m_resting = false;
+            m_sleep.stop();
+            if (!m_page->isVisible()) // asleep; an awake page needs no telling
+                m_page->setVisible(true);
+            raise();
+        }
+        QWidget::setVisible(visible);
     }
-    if (visible && m_resting) {
-        m_resting = false;
-        m_sleep.stop();
-        if (!m_page->isVisible()) // asleep; an awake page needs no telling
-            m_page->setVisible(true);
-        raise();
-    }
-    QWidget::setVisible(visible);
+    if (isShowing() != wasShowing)
+        emit showingChanged(isShowing());
 }
 
 void Player::rest()

@@ -74,6 +74,8 @@ signals:
     // The engine's renderer ended, and the movie showing, if any, with it. The engine starts
     // again by itself; the movie is not played again.
     void engineLost();
+    // isShowing() changed.
+    void showingChanged(bool showing);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

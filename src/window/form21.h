@@ -55,6 +55,9 @@ private:
     void Image2Click();
     void SpeedButton1Click();
     void leaveMovie();
+    // The movie over the whole screen the window is on, or back in the window; the window and
+    // the player stay the same widgets throughout, so the movie plays on undisturbed.
+    void setFullScreen(bool on);
     bool keyPressed(QWidget *target, int key);
     bool ScrollBox1KeyDown(int key);
     void showDownloadError();
@@ -84,6 +87,8 @@ private:
     QHash<QString, MovieTile *> m_tiles;
     CacheWatcher *m_cacheWatcher = nullptr;
     QToolButton *m_offlineButton = nullptr;
+    QToolButton *m_fullScreenButton = nullptr;
+    QPoint m_placeBeforeFullScreen;
     OfflineProgress *m_offlineProgress = nullptr;
     OfflineKeeper *m_offlineKeeper = nullptr;
     std::optional<MemoryTuning::ForTransfers> m_transfers; // while every movie is being kept

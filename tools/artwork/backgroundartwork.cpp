@@ -127,7 +127,36 @@ void drawKeepButton(QPainter &painter)
     painter.drawPath(tray);
 }
 
+void drawFullScreenMark(QPainter &painter, QPointF centre)
+{
+    // Four corners pointing outwards: the picture grows to the screen's edges.
+    constexpr qreal Reach = 8.5;
+    constexpr qreal Arm = 5.5;
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const QPointF direction :
+         {QPointF(-1, -1), QPointF(1, -1), QPointF(1, 1), QPointF(-1, 1)}) {
+        const QPointF corner = centre + direction * Reach;
+        QPainterPath mark(corner - QPointF(direction.x() * Arm, 0));
+        mark.lineTo(corner);
+        mark.lineTo(corner - QPointF(0, direction.y() * Arm));
+        painter.drawPath(mark);
+    }
+}
+
 } // namespace
+
+QImage BackgroundArtwork::fullScreenButton()
+{
+    QImage image(50, 50, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(25, 25);
+    drawBall(painter, centre, KeepButtonRadius);
+    drawFullScreenMark(painter, centre);
+    return image;
+}
 
 QImage BackgroundArtwork::render()
 {

@@ -8,4 +8,7 @@ class BackgroundArtwork
 {
 public:
     static QImage render();
+    // The 50 x 50 full-screen button, drawn as the frame's own buttons are. It is a picture of its
+    // own because it shows only while a movie plays.
+    static QImage fullScreenButton();
 };

@@ -1,6 +1,7 @@
 // Writes the catalogue's pictures and icons into the folder given as the only argument:
-// pictures/background.png, pictures/page01.jpg .. page10.jpg and icon/catalogue.ico with
-// icon/catalogue-<size>.png. The same input gives the same bytes on every run.
+// pictures/background.png, pictures/fullscreen.png, pictures/page01.jpg .. page10.jpg and
+// icon/catalogue.ico with icon/catalogue-<size>.png. The same input gives the same bytes on every
+// run.
 
 #include "backgroundartwork.h"
 #include "iconartwork.h"
@@ -75,6 +76,9 @@ int main(int argc, char *argv[])
 
     bool ok =
         save(BackgroundArtwork::render(), root.filePath("window/pictures/background.png"), "png");
+    ok = save(BackgroundArtwork::fullScreenButton(),
+              root.filePath("window/pictures/fullscreen.png"), "png") &&
+         ok;
 
     const PageArtwork pages(font);
     for (int page = 1; page <= TilePlacement::PageCount; ++page) {

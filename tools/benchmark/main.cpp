@@ -15,8 +15,10 @@
 //                       where the warm-up's time goes
 //   benchmark survival  the next movie after a movie stuck in its script, and after the
 //                       engine's renderer was killed
+//   benchmark fullscreen  F11 -> a playing movie over the whole screen; Esc -> back
 #include "chromiumbenchmark.h"
 #include "downloadbenchmark.h"
+#include "fullscreenbenchmark.h"
 #include "launchbenchmark.h"
 #include "playerbenchmark.h"
 #include "realsizebenchmark.h"
@@ -53,8 +55,10 @@ int main(int argc, char **argv)
         return startBenchmark(argc, argv);
     if (command == "survival")
         return survivalBenchmark(argc, argv);
-    std::fprintf(
-        stderr,
-        "usage: benchmark launch|repaint|player|download|chromium|realsize|start|survival\n");
+    if (command == "fullscreen")
+        return fullScreenBenchmark(argc, argv);
+    std::fprintf(stderr,
+                 "usage: benchmark launch|repaint|player|download|chromium|realsize|start|survival|"
+                 "fullscreen\n");
     return 2;
 }

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Measure
 {
@@ -30,6 +31,15 @@ double median(QList<double> values)
     std::sort(values.begin(), values.end());
     const qsizetype n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void printMedian(const char *what, const QList<double> &ms, double goalMs)
+{
+    QStringList each;
+    for (double value : ms)
+        each << QString::number(value, 'f', 0);
+    std::printf("%s: median %.0f ms (goal <= %.0f ms); each: %s\n", what, median(ms), goalMs,
+                qPrintable(each.join(QLatin1Char(' '))));
 }
 
 namespace

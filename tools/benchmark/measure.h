@@ -18,6 +18,9 @@ qint64 nowNs(clockid_t clock = CLOCK_MONOTONIC);
 
 double median(QList<double> values);
 
+// Prints "<what>: median <m> ms (goal <= <goal> ms); each: ..." on one line.
+void printMedian(const char *what, const QList<double> &ms, double goalMs);
+
 struct ProcessPss {
     QString name; // its command, and Chromium's process type if any
     double mb = 0;

@@ -52,15 +52,6 @@ bool playStuckMovie(CatalogueSession &session)
     return QTest::qWaitFor([&] { return !pageAnswers(session, 1000); }, 20000);
 }
 
-void printMedian(const char *what, const QList<double> &ms, double goalMs)
-{
-    QStringList each;
-    for (double value : ms)
-        each << QString::number(value, 'f', 0);
-    std::printf("%s: median %.0f ms (goal <= %.0f ms); each: %s\n", what, Measure::median(ms),
-                goalMs, qPrintable(each.join(QLatin1Char(' '))));
-}
-
 } // namespace
 
 int survivalBenchmark(int argc, char **argv)
@@ -112,9 +103,9 @@ int survivalBenchmark(int argc, char **argv)
         ready.wait(30000);
         session.leaveMovie();
     }
-    printMedian("stuck movie: frame button, 0.3 s, next tile's click -> on screen", afterLeaving,
-                2000);
-    printMedian("stuck movie: next tile's click at once -> on screen", atOnce, 2000);
+    Measure::printMedian("stuck movie: frame button, 0.3 s, next tile's click -> on screen",
+                         afterLeaving, 2000);
+    Measure::printMedian("stuck movie: next tile's click at once -> on screen", atOnce, 2000);
 
     // Killed while a movie shows: the window leaves it, and the user clicks the next at once.
     QList<double> killToMovie;
@@ -136,7 +127,8 @@ int survivalBenchmark(int argc, char **argv)
         // Past the pause in which a renderer that ends again is not started again.
         QTest::qWait(Player::RestartPauseMs);
     }
-    printMedian("renderer killed while a movie shows -> next movie on screen", killToMovie, 3000);
-    printMedian("  of which the click -> on screen", clickToMovie, 3000);
+    Measure::printMedian("renderer killed while a movie shows -> next movie on screen", killToMovie,
+                         3000);
+    Measure::printMedian("  of which the click -> on screen", clickToMovie, 3000);
     return 0;
 }

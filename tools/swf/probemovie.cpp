@@ -69,3 +69,16 @@ QByteArray ProbeMovie::popUpOnClick(const QString &url)
     swf.showFrame();
     return swf.bytes();
 }
+
+QByteArray ProbeMovie::fullScreenOnClick()
+{
+    SwfWriter swf(Stage, FramesPerSecond, Background);
+    const int shape = swf.defineShape(wholeStage(), Button);
+    SwfActions ask;
+    ask.push(QStringLiteral("Stage")).getVariable();
+    ask.push(QStringLiteral("displayState")).push(QStringLiteral("fullScreen")).setMember();
+    swf.place(swf.defineButton(shape, ask), 1);
+    swf.doAction(SwfActions().stop());
+    swf.showFrame();
+    return swf.bytes();
+}

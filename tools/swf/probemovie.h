@@ -15,7 +15,7 @@ public:
     static constexpr QColor Background{90, 90, 90};
     // Fills the stage once the load-and-send probe has sent what it read.
     static constexpr QColor Sent{40, 200, 60};
-    // The whole-stage button of popUpOnClick.
+    // The whole-stage button of popUpOnClick and fullScreenOnClick.
     static constexpr QColor Button{230, 130, 20};
 
     // Loads variables from dataUrl into _root, then looks for a variable `secret` on every
@@ -27,4 +27,7 @@ public:
     static QByteArray popUpAtStart(const QString &url);
     // A button over the whole stage that opens url in a new window when clicked.
     static QByteArray popUpOnClick(const QString &url);
+    // A button over the whole stage that asks for the whole screen when clicked
+    // (Stage.displayState = "fullScreen").
+    static QByteArray fullScreenOnClick();
 };

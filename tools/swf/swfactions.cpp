@@ -13,6 +13,7 @@ enum Action {
     StringAdd = 0x21,
     TypeOf = 0x44,
     Equals2 = 0x49,
+    SetMember = 0x4f,
     GotoFrame = 0x81,
     GetUrl = 0x83,
     Push = 0x96,
@@ -57,6 +58,12 @@ SwfActions &SwfActions::getVariable()
 SwfActions &SwfActions::setVariable()
 {
     append(SetVariable);
+    return *this;
+}
+
+SwfActions &SwfActions::setMember()
+{
+    append(SetMember);
     return *this;
 }
 

@@ -23,6 +23,8 @@ public:
     SwfActions &getVariable();
     // Pops a value, then a name, and sets that variable.
     SwfActions &setVariable();
+    // Pops a value, a member name and an object; sets the object's member, as object.name = value.
+    SwfActions &setMember();
     // Pops b, then a; pushes a followed by b.
     SwfActions &stringAdd();
     // Pops b, then a; pushes whether they are equal, as == does.

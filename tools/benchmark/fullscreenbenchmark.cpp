@@ -1,0 +1,83 @@
+#include "fullscreenbenchmark.h"
+
+#include "app/application.h"
+#include "cataloguesession.h"
+#include "measure.h"
+#include "moviecolour.h"
+#include "player/player.h"
+#include "window/form21.h"
+#include "window/metropolisstyle.h"
+#include "window/stylecatalogue.h"
+
+#include <QScreen>
+#include <QTest>
+
+#include <cstdio>
+
+namespace
+{
+
+constexpr int Runs = 7;
+constexpr int Row = 0;
+constexpr int TimeoutMs = 10000;
+
+double msSince(qint64 startNs, qint64 endNs)
+{
+    return endNs ? (endNs - startNs) / 1e6 : -1;
+}
+
+} // namespace
+
+int fullScreenBenchmark(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    Player::initialize();
+    Application app(argc, argv);
+    StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
+
+    CatalogueSession session(QStringLiteral("http://127.0.0.1:9/"), {Row});
+    if (!session.showAndWarmUp())
+        qFatal("the engine did not warm up");
+    Form21 *form = session.form();
+    const Player *player = form->findChild<Player *>();
+    if (session.clickTile(Row) < 0)
+        qFatal("the movie did not show");
+
+    // The screen's far corner, outside the window: the desktop, or the movie's background in
+    // full screen. The player's centre shows the movie in either.
+    const QColor movie = MovieColour::of(Row);
+    const QPoint corner = form->screen()->geometry().bottomRight();
+    const QColor desktop = Measure::screenColour(corner);
+    if (Measure::sameColour(desktop, movie))
+        qFatal("the desktop has the movie's colour");
+
+    QList<double> enter;
+    QList<double> enterWindow;
+    QList<double> leave;
+    QList<double> leaveWindow;
+    const QRect screen = form->screen()->geometry();
+    const QRect place = form->geometry();
+    for (int run = 0; run < Runs; ++run) {
+        qint64 start = Measure::nowNs();
+        QTest::keyClick(form->windowHandle(), Qt::Key_F11);
+        const bool sized =
+            QTest::qWaitFor([&] { return player->geometry().size() == screen.size(); }, TimeoutMs);
+        enterWindow << msSince(start, sized ? Measure::nowNs() : 0);
+        enter << msSince(start, Measure::waitForColour(corner, movie, TimeoutMs));
+        QTest::qWait(500);
+
+        start = Measure::nowNs();
+        QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+        const bool placed = QTest::qWaitFor([&] { return form->geometry() == place; }, TimeoutMs);
+        leaveWindow << msSince(start, placed ? Measure::nowNs() : 0);
+        Measure::waitForColour(corner, desktop, TimeoutMs);
+        const QPoint centre = player->mapToGlobal(player->rect().center());
+        leave << msSince(start, Measure::waitForColour(centre, movie, TimeoutMs));
+        QTest::qWait(500);
+    }
+    Measure::printMedian("F11 -> the movie over the whole screen", enter, 150);
+    Measure::printMedian("  of which the window and player at the screen's size", enterWindow, 150);
+    Measure::printMedian("Esc -> the window back, the movie in it", leave, 150);
+    Measure::printMedian("  of which the window back at its place", leaveWindow, 150);
+    return 0;
+}
