@@ -91,11 +91,13 @@ void Player::initialize()
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--ignore-gpu-blocklist"))
         flags += " --ignore-gpu-blocklist";
-    // Lets the page free a finished movie's memory at once; and compiles each of Ruffle's
-    // functions when it first runs rather than all of them up front: a movie runs a small part
-    // of them, and compiled code for the whole engine held about 40 MB.
+    // Lets the page free a finished movie's memory at once; compiles each of Ruffle's functions
+    // when it first runs rather than all of them up front: a movie runs a small part of them,
+    // and compiled code for the whole engine held about 40 MB; and optimises its busiest
+    // functions on one thread, not one per core: on two cores that work starved the page and
+    // the drawing, and the engine took twice as long to start.
     if (!flags.contains("--js-flags"))
-        flags += " --js-flags=--expose-gc,--wasm-lazy-compilation";
+        flags += " --js-flags=--expose-gc,--wasm-lazy-compilation,--wasm-num-compilation-tasks=1";
     // Sound is played from the browser process itself rather than from a process of its own,
     // which would hold about 20 MB more while a movie plays.
     if (!flags.contains("AudioServiceOutOfProcess"))
