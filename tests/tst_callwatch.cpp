@@ -26,29 +26,31 @@ void TestCallWatch::stuck_data()
     // ending.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<bool>("stuck");
+    QTest::addColumn<bool>("waiting"); // for an answer, at the end
 
-    QTest::newRow("timed, answered") << QStringList{"timed", "answer 1"} << false;
-    QTest::newRow("timed, unanswered") << QStringList{"timed"} << true;
-    QTest::newRow("untimed, unanswered") << QStringList{"untimed"} << false;
+    QTest::newRow("timed, answered") << QStringList{"timed", "answer 1"} << false << false;
+    QTest::newRow("timed, unanswered") << QStringList{"timed"} << true << true;
+    QTest::newRow("untimed, unanswered") << QStringList{"untimed"} << false << true;
     // Leaving a movie, then a click while the page builds the next instance.
     QTest::newRow("untimed behind an answered timed one")
-        << QStringList{"timed", "untimed", "answer 1"} << false;
+        << QStringList{"timed", "untimed", "answer 1"} << false << true;
     QTest::newRow("timed behind an answered one")
-        << QStringList{"timed", "timed", "answer 1"} << true;
+        << QStringList{"timed", "timed", "answer 1"} << true << true;
     QTest::newRow("timed behind an answered untimed one")
-        << QStringList{"untimed", "timed", "answer 1"} << true;
+        << QStringList{"untimed", "timed", "answer 1"} << true << true;
     QTest::newRow("both answered")
-        << QStringList{"timed", "timed", "answer 1", "answer 2"} << false;
-    QTest::newRow("page gone") << QStringList{"timed", "gone"} << false;
+        << QStringList{"timed", "timed", "answer 1", "answer 2"} << false << false;
+    QTest::newRow("page gone") << QStringList{"timed", "gone"} << false << false;
     QTest::newRow("the old page's answer after it went")
-        << QStringList{"timed", "gone", "untimed", "answer 1"} << false;
-    QTest::newRow("timed in the new page") << QStringList{"timed", "gone", "timed"} << true;
+        << QStringList{"timed", "gone", "untimed", "answer 1"} << false << true;
+    QTest::newRow("timed in the new page") << QStringList{"timed", "gone", "timed"} << true << true;
 }
 
 void TestCallWatch::stuck()
 {
     QFETCH(QStringList, steps);
     QFETCH(bool, stuck);
+    QFETCH(bool, waiting);
 
     CallWatch watch(LimitMs);
     QSignalSpy stuckSpy(&watch, &CallWatch::stuck);
@@ -61,6 +63,7 @@ void TestCallWatch::stuck()
         else
             watch.answered(calls.at(step.section(QLatin1Char(' '), 1).toInt() - 1));
     }
+    QCOMPARE(watch.waiting(), waiting);
     if (stuck) {
         QVERIFY(stuckSpy.wait(10 * LimitMs));
     } else {

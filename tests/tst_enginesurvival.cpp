@@ -59,6 +59,25 @@ const QString FrameButton = QStringLiteral("SpeedButton1");
 const QColor FirstColour(200, 30, 30);
 const QColor NextColour(30, 30, 200);
 
+// Whether the process has been sent SIGKILL: it is gone, or the signal is pending.
+bool killSent(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return true;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 2)
+            continue;
+        if (fields.at(0) == "State:" && (fields.at(1) == "Z" || fields.at(1) == "X"))
+            return true;
+        if ((fields.at(0) == "SigPnd:" || fields.at(0) == "ShdPnd:") &&
+            (fields.at(1).toULongLong(nullptr, 16) & (1ULL << (SIGKILL - 1))))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void TestEngineSurvival::init()
@@ -190,6 +209,7 @@ void TestEngineSurvival::stuckMovie()
     // Once the page has stopped answering, the movie is surely in its loop.
     click(Stuck);
     QTRY_VERIFY_WITH_TIMEOUT(!pageValue(QStringLiteral("1"), 1000).isValid(), 20000);
+    QTest::qWait(Player::StuckMs); // the player has seen it stuck for longer than its limit
     const qint64 stuckPid = rendererPid();
 
     if (leaveBy == QLatin1String("Esc")) {
@@ -199,6 +219,9 @@ void TestEngineSurvival::stuckMovie()
         click(leaveBy);
         QVERIFY(!player()->isShowing());
     }
+    // Known stuck: leaving ends the renderer there and then, not after another wait.
+    if (!leaveBy.isEmpty())
+        QVERIFY(killSent(stuckPid));
     click(Next);
     QTRY_COMPARE_WITH_TIMEOUT(stageColour(), NextColour, 30000);
     QVERIFY(rendererPid() != stuckPid); // not merely the engine's own script limit

@@ -1,5 +1,7 @@
 #include "player/callwatch.h"
 
+#include <algorithm>
+
 CallWatch::CallWatch(int limitMs, QObject *parent)
     : QObject(parent)
 {
@@ -21,6 +23,7 @@ int CallWatch::sent(bool timed)
 
 void CallWatch::answered(int call)
 {
+    m_lastAnswered = std::max(m_lastAnswered, call);
     if (call >= m_lastTimed)
         m_wait.stop();
     else if (m_wait.isActive())
@@ -30,5 +33,5 @@ void CallWatch::answered(int call)
 void CallWatch::forget()
 {
     m_wait.stop();
-    m_lastTimed = m_calls;
+    m_lastTimed = m_lastAnswered = m_calls;
 }

@@ -19,6 +19,8 @@ public:
     void answered(int call);
     // The page is gone, and with it every call it had not answered.
     void forget();
+    // Some call has not been answered yet.
+    bool waiting() const { return m_lastAnswered < m_calls; }
 
 signals:
     // A timed call has gone unanswered for the limit.
@@ -28,4 +30,5 @@ private:
     QTimer m_wait;
     int m_calls = 0;
     int m_lastTimed = 0;
+    int m_lastAnswered = 0;
 };

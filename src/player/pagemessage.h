@@ -11,8 +11,9 @@ namespace PageMessage
 inline constexpr QLatin1String Prefix("@@player:");
 
 // From the page.
-inline constexpr QLatin1String Ready("ready");           // the warm-up has drawn its frame
-inline constexpr QLatin1String Prepared("prepared");     // the next movie's instance is built
+inline constexpr QLatin1String Ready("ready");       // the warm-up has drawn its frame
+inline constexpr QLatin1String Prepared("prepared"); // the next movie's instance is built
+inline constexpr QLatin1String Started("started");   // the movie's frames run now; detail: its url
 inline constexpr QLatin1String FirstFrame("firstframe"); // the movie's first frame is shown
 inline constexpr QLatin1String Error("error");           // the movie failed; detail says why
 

@@ -124,6 +124,11 @@ Player::Player(QWidget *parent)
     m_sleep.setInterval(SleepAfterMs);
     connect(&m_sleep, &QTimer::timeout, this, [this] { m_page->setVisible(false); });
     connect(&m_watch, &CallWatch::stuck, this, &Player::endStuckRenderer);
+    m_probe.setInterval(ProbeMs);
+    connect(&m_probe, &QTimer::timeout, this, &Player::probe);
+    m_probeLimit.setSingleShot(true);
+    m_probeLimit.setTimerType(Qt::PreciseTimer); // a coarse one may fire a little early
+    connect(&m_probeLimit, &QTimer::timeout, this, &Player::judgeProbe);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -334,8 +339,17 @@ void Player::openLink(const QUrl &url)
 void Player::run(const QString &script)
 {
     m_lastCall = m_pendingScript = script;
-    if (m_engineDown)
+    if (m_engineDown) {
         restartEngine();
+    } else if (m_movieRunning && m_unanswered.isValid()) {
+        const qint64 leftMs = StuckMs - m_unanswered.elapsed();
+        if (leftMs <= 0) {
+            // Known stuck already: the call is made in the new renderer, with no wait.
+            endStuckRenderer();
+            return;
+        }
+        m_probeLimit.start(int(leftMs));
+    }
     runPending();
 }
 
@@ -353,13 +367,30 @@ void Player::runPending()
     // Only a movie's script can keep the page from answering for long.
     const int call = m_watch.sent(m_movieRunning);
     m_movieRunning = !m_source.isEmpty();
+    m_probe.stop(); // until the page starts this movie's frames
     m_page->runJavaScript(script, [this, call](const QVariant &) { m_watch.answered(call); });
+}
+
+void Player::probe()
+{
+    // Behind a call, the probe would time the page's own work for it.
+    if (!m_pageLoaded || m_unanswered.isValid() || m_watch.waiting())
+        return;
+    m_unanswered.start();
+    m_page->runJavaScript(QStringLiteral("0"),
+                          [this](const QVariant &) { m_unanswered.invalidate(); });
+}
+
+void Player::judgeProbe()
+{
+    if (m_unanswered.isValid() && m_unanswered.elapsed() >= StuckMs)
+        endStuckRenderer();
 }
 
 void Player::endStuckRenderer()
 {
     const qint64 pid = m_page->renderProcessPid();
-    if (pid <= 0)
+    if (pid <= 0 || m_endingStuck)
         return;
     qWarning().noquote() << "The movie engine has not answered for" << StuckMs
                          << "ms, stuck in a movie's script: ending its renderer, process" << pid;
@@ -370,6 +401,9 @@ void Player::endStuckRenderer()
 void Player::rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
 {
     m_watch.forget();
+    m_probe.stop();
+    m_probeLimit.stop();
+    m_unanswered.invalidate();
     m_pageLoaded = false;
     m_movieRunning = false;
     if (std::exchange(m_endingStuck, false)) {
@@ -413,6 +447,9 @@ void Player::scriptMessage(const QString &what, const QString &detail)
     } else if (what == PageMessage::Prepared) {
         MemoryTuning::trim(); // what the last movie used
         emit prepared();
+    } else if (what == PageMessage::Started) {
+        if (m_movieRunning && QUrl(detail) == m_source)
+            m_probe.start();
     } else if (what == PageMessage::FirstFrame) {
         emit firstFrame();
     } else if (what == PageMessage::Error) {

@@ -37,6 +37,10 @@ public:
     // movie's script: its renderer is ended and the call made again in a new one. Without a GPU
     // a healthy movie's start holds the page up to about 500 ms.
     static constexpr int StuckMs = 1000;
+    // Once a movie's frames run and while the page owes no answer, it is asked a trivial question
+    // this often: a call then made behind an unanswered one is judged from when the page was
+    // asked, so a page stuck long enough already is ended at once when the user leaves.
+    static constexpr int ProbeMs = 250;
     // A renderer that ends this soon after the engine was started again is not started again
     // until the next call: a movie or a machine that kills it at once would make a loop.
     static constexpr int RestartPauseMs = 5000;
@@ -86,6 +90,8 @@ private:
     void restartEngine();
     void rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     void endStuckRenderer();
+    void probe();
+    void judgeProbe();
     void rest();
     void openLink(const QUrl &url);
     void scriptMessage(const QString &what, const QString &detail);
@@ -111,5 +117,8 @@ private:
     bool m_engineDown = false; // ended again right after a restart: starts with the next call
     QTimer m_sleep;
     CallWatch m_watch{StuckMs};
+    QTimer m_probe;
+    QElapsedTimer m_unanswered; // since the probe the page has not answered yet was made
+    QTimer m_probeLimit;        // for a call made behind that probe
     QElapsedTimer m_sinceRestart;
 };

@@ -2,7 +2,9 @@
 (() => {
   // What the page and the program say to each other; the program's PageMessage names the same.
   const Prefix = "@@player:";
-  const Message = { Ready: "ready", Prepared: "prepared", FirstFrame: "firstframe", Error: "error" };
+  const Message = {
+    Ready: "ready", Prepared: "prepared", Started: "started", FirstFrame: "firstframe", Error: "error",
+  };
   const report = (what, detail) =>
     console.info(Prefix + what + (detail === undefined ? "" : " " + detail));
 
@@ -177,10 +179,19 @@
     const p = (current = takePlayer());
     // Ruffle (changed by tools/ruffle/patch-ruffle.mjs) sends this once the first frame has been
     // drawn into its canvas; one more frame and it is on screen.
+    // From here on the page runs the movie's own frames; before, its own work (an instance's
+    // build, the movie's parse), which the program does not time.
+    p.addEventListener("loadeddata", () => {
+      if (current === p) report(Message.Started, url);
+    }, { once: true });
     p.addEventListener("firstframe", () => requestAnimationFrame(() => {
       if (current === p) report(Message.FirstFrame);
     }), { once: true });
-    p.ruffle().load(options).catch((e) => report(Message.Error, String(e)));
+    // In a task of its own, after this call has returned: a movie's script runs from its first
+    // frame on, and may never yield; the program tells a stuck page by its unanswered calls.
+    setTimeout(() => {
+      if (current === p) p.ruffle().load(options).catch((e) => report(Message.Error, String(e)));
+    }, 0);
   };
 
   // The movie at `url`, fetched by the engine.
