@@ -34,11 +34,15 @@ const QString Secret = QStringLiteral("s3cr3t");
 enum class Policy { None, Denying, Allowing, AllowingAll };
 
 QStringList warnings;
+QtMessageHandler shownBy = nullptr;
 
-void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+// Keeps the warnings for the checks, and still shows them in the log.
+void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtWarningMsg)
         warnings << message;
+    if (shownBy)
+        shownBy(type, context, message);
 }
 
 bool write(const QString &path, const QByteArray &bytes)
@@ -92,7 +96,6 @@ private:
     std::unique_ptr<Form21> m_form;
     std::unique_ptr<QSignalSpy> m_engineReady;
     QList<QUrl> m_opened;
-    QtMessageHandler m_previousHandler = nullptr;
 };
 
 void TestOrigin::init()
@@ -109,7 +112,7 @@ void TestOrigin::init()
     m_opened.clear();
     QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openInBrowser");
     warnings.clear();
-    m_previousHandler = qInstallMessageHandler(collectWarnings);
+    shownBy = qInstallMessageHandler(collectWarnings);
 
     m_form = std::make_unique<Form21>(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
                                       ExitLink::Opener());
@@ -122,7 +125,7 @@ void TestOrigin::init()
 void TestOrigin::cleanup()
 {
     m_form.reset();
-    qInstallMessageHandler(m_previousHandler);
+    qInstallMessageHandler(shownBy);
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     m_other.reset();
     m_server.reset();
