@@ -203,7 +203,7 @@ void TestOffline::marksFollowTheCacheFolder()
     QVERIFY(QDir().mkpath(cacheFile(folder))); // a folder is not a movie, for a click either
     makeWindow();
 
-    QTRY_VERIFY(markShown(early));
+    QTRY_VERIFY_WITH_TIMEOUT(markShown(early), 20000); // once the movie engine has warmed up
     QVERIFY(markDifference(clicked).isNull());
     QVERIFY(markDifference(copied).isNull());
     QVERIFY(markDifference(folder).isNull());

@@ -26,6 +26,8 @@ CacheWatcher::CacheWatcher(const QString &executablePath, MovieVerdicts *verdict
 
 void CacheWatcher::start()
 {
+    if (!m_paths.isEmpty())
+        return;
     for (const MovieEntry &entry : MovieTable::rows())
         m_paths.append(MovieCache::cachePath(m_executablePath, entry.LocalName));
     m_cached = QList<bool>(m_paths.size(), false);

@@ -19,7 +19,7 @@ public:
 
     static constexpr int RescanMs = 100;
 
-    // Reports every movie already in the cache, then follows the folder; called once.
+    // Reports every movie already in the cache, then follows the folder; later calls do nothing.
     void start();
 
 signals:

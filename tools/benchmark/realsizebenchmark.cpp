@@ -1,6 +1,7 @@
 #include "realsizebenchmark.h"
 
 #include "app/application.h"
+#include "benchmarkfiles.h"
 #include "cataloguesession.h"
 #include "measure.h"
 #include "movies/cachewatcher.h"
@@ -28,7 +29,6 @@
 #include <QToolButton>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -53,22 +53,6 @@ constexpr int FirstCopiedRow = 20;   // copied into the cache during the run, on
 QString servedPath(const QString &root, int row)
 {
     return root + QString(MovieTable::rows().at(row).RemotePath).replace("//", "/");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-// The same bytes under another name without taking the disk twice.
-void linkFile(const QString &from, const QString &to)
-{
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        qFatal("cannot link %s", qPrintable(to));
 }
 
 double cpuSeconds()
@@ -174,23 +158,23 @@ int realSizeBenchmark(int argc, char **argv)
     const QList<MovieEntry> &rows = MovieTable::rows();
     QElapsedTimer making;
     making.start();
-    writeFile(servedPath(root, BigRow),
-              RealSizeMovie::build(BigRow, Inflated, SwfWriter::Compression::Zlib));
-    writeFile(servedPath(root, LzmaRow),
-              RealSizeMovie::build(LzmaRow, Inflated, SwfWriter::Compression::Lzma));
-    writeFile(servedPath(root, FillerRow),
-              RealSizeMovie::build(FillerRow, Inflated, SwfWriter::Compression::Zlib));
+    BenchmarkFiles::write(servedPath(root, BigRow),
+                          RealSizeMovie::build(BigRow, Inflated, SwfWriter::Compression::Zlib));
+    BenchmarkFiles::write(servedPath(root, LzmaRow),
+                          RealSizeMovie::build(LzmaRow, Inflated, SwfWriter::Compression::Lzma));
+    BenchmarkFiles::write(servedPath(root, FillerRow),
+                          RealSizeMovie::build(FillerRow, Inflated, SwfWriter::Compression::Zlib));
     for (int i = 0; i < UncachedRuns; ++i) {
         const int row = FirstUncachedRow + i;
-        writeFile(servedPath(root, row),
-                  RealSizeMovie::build(row, Inflated, SwfWriter::Compression::Zlib));
+        BenchmarkFiles::write(servedPath(root, row),
+                              RealSizeMovie::build(row, Inflated, SwfWriter::Compression::Zlib));
     }
     qint64 collectionBytes = 0;
     for (int row = 0; row < rows.size(); ++row) {
         const bool own = row == BigRow || row == LzmaRow || row == FillerRow ||
                          (row >= FirstUncachedRow && row < FirstUncachedRow + UncachedRuns);
         if (!own)
-            linkFile(servedPath(root, FillerRow), servedPath(root, row));
+            BenchmarkFiles::link(servedPath(root, FillerRow), servedPath(root, row));
         collectionBytes += QFileInfo(servedPath(root, row)).size();
     }
     std::printf("collection: 150 movies, %.0f MB (a 6 MB movie: %.2f MB zlib, %.2f MB LZMA), "
@@ -211,7 +195,7 @@ int realSizeBenchmark(int argc, char **argv)
             if (row >= FirstCopiedRow && row < FirstCopiedRow + Runs)
                 continue;
             if (!small.contains(row))
-                linkFile(servedPath(root, row), session.cacheFile(row));
+                BenchmarkFiles::link(servedPath(root, row), session.cacheFile(row));
         }
         QSignalSpy marked(session.form()->findChild<CacheWatcher *>(),
                           &CacheWatcher::cachedChanged);
@@ -278,7 +262,7 @@ int realSizeBenchmark(int argc, char **argv)
             config += QStringLiteral("url = \"%1%2\"\noutput = \"%3/%4.swf\"\n")
                           .arg(server.base(), rows.at(row).RemotePath, curlTarget.path())
                           .arg(row);
-        writeFile(curlTarget.filePath(QStringLiteral("curl.conf")), config.toUtf8());
+        BenchmarkFiles::write(curlTarget.filePath(QStringLiteral("curl.conf")), config.toUtf8());
         QList<double> curl;
         for (int run = 0; run < 3; ++run) {
             QElapsedTimer clock;

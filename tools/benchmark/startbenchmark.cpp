@@ -1,9 +1,12 @@
 #include "startbenchmark.h"
 
 #include "app/application.h"
+#include "benchmarkfiles.h"
 #include "cataloguesession.h"
 #include "measure.h"
+#include "movies/movietable.h"
 #include "player/player.h"
+#include "realsizemovie.h"
 #include "window/form21.h"
 #include "window/metropolisstyle.h"
 #include "window/stylecatalogue.h"
@@ -12,6 +15,7 @@
 #include <QEvent>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -22,6 +26,7 @@ namespace
 {
 
 constexpr int Runs = 7;
+constexpr qint64 Inflated = 6000000; // a real cartoon's size, uncompressed
 const QStringList Parts = {QStringLiteral("engine started"), QStringLiteral("renderer up"),
                            QStringLiteral("page loaded"), QStringLiteral("first instance built"),
                            QStringLiteral("ready (rehearsed, drawn)")};
@@ -41,13 +46,11 @@ protected:
     }
 };
 
-QList<double> runChild(const QString &self, const QString &clickAtMs)
+// `fullCache`: a real-size movie for every other row of the cache, as after months of use.
+QList<double> runChild(const QString &self, int clickAtMs, const QString &fullCache = QString())
 {
     QProcess child;
-    QStringList arguments{QStringLiteral("start-child")};
-    if (!clickAtMs.isEmpty())
-        arguments << clickAtMs;
-    child.start(self, arguments);
+    child.start(self, {QStringLiteral("start-child"), QString::number(clickAtMs), fullCache});
     child.waitForFinished(120000);
     QList<double> values;
     for (const QByteArray &field : child.readAllStandardOutput().simplified().split(' '))
@@ -56,15 +59,51 @@ QList<double> runChild(const QString &self, const QString &clickAtMs)
     return values;
 }
 
+void printParts(const QString &self)
+{
+    QList<QList<double>> parts(Parts.size());
+    for (int run = 0; run < Runs; ++run) {
+        const QList<double> values = runChild(self, -1);
+        for (int part = 0; part < Parts.size() && part < values.size(); ++part)
+            parts[part] << values.at(part);
+    }
+    std::printf("the warm-up's parts, ms after the window's first paint, medians of %d starts:\n",
+                Runs);
+    for (int part = 0; part < Parts.size(); ++part)
+        std::printf("  %-26s %6.0f\n", qPrintable(Parts.at(part)), Measure::median(parts.at(part)));
+    std::printf("  (goal: ready within 1500 ms)\n");
+}
+
+void printClicks(const QString &self, int clickAt, int goalMs, const QString &fullCache)
+{
+    QList<double> ms;
+    for (int run = 0; run < Runs; ++run) {
+        const QList<double> values = runChild(self, clickAt, fullCache);
+        ms << (values.isEmpty() ? -1 : values.first());
+    }
+    QStringList each;
+    for (double value : ms)
+        each << QString::number(value, 'f', 0);
+    std::printf("click %d ms after the first paint -> movie on screen%s, median of %d starts: "
+                "%.0f ms (goal <= %d ms); each: %s\n",
+                clickAt, fullCache.isEmpty() ? "" : " (full cache)", Runs, Measure::median(ms),
+                goalMs, qPrintable(each.join(QLatin1Char(' '))));
+}
+
 } // namespace
 
 int startChild(int argc, char **argv)
 {
     const int clickAtMs = argc > 2 ? QByteArray(argv[2]).toInt() : -1;
+    const QString fullCache = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     Player::initialize();
     Application app(argc, argv);
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
     CatalogueSession session(QStringLiteral("http://127.0.0.1:9"), {0}); // cached: no server
+    if (!fullCache.isEmpty()) {
+        for (int row = 1; row < MovieTable::rows().size(); ++row)
+            BenchmarkFiles::link(fullCache, session.cacheFile(row));
+    }
     FirstPaint painted;
     session.form()->installEventFilter(&painted);
     session.form()->show();
@@ -118,33 +157,19 @@ int startBenchmark(int argc, char **argv)
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString self = QCoreApplication::applicationFilePath();
-    runChild(self, QStringLiteral("1000")); // warm the file cache
+    runChild(self, 1000); // warm the file cache
+    const bool fullOnly = argc > 2 && QByteArray(argv[2]) == "full";
+    if (!fullOnly)
+        printParts(self);
 
-    QList<QList<double>> parts(Parts.size());
-    for (int run = 0; run < Runs; ++run) {
-        const QList<double> values = runChild(self, QString());
-        for (int part = 0; part < Parts.size() && part < values.size(); ++part)
-            parts[part] << values.at(part);
+    QTemporaryDir folder;
+    const QString filler = folder.filePath(QStringLiteral("filler.swf"));
+    BenchmarkFiles::write(filler, RealSizeMovie::build(1, Inflated, SwfWriter::Compression::Zlib));
+    if (!fullOnly) {
+        printClicks(self, 300, 1000, QString());
+        printClicks(self, 1000, 500, QString());
     }
-    std::printf("the warm-up's parts, ms after the window's first paint, medians of %d starts:\n",
-                Runs);
-    for (int part = 0; part < Parts.size(); ++part)
-        std::printf("  %-26s %6.0f\n", qPrintable(Parts.at(part)), Measure::median(parts.at(part)));
-    std::printf("  (goal: ready within 1500 ms)\n");
-
-    for (const auto &[clickAt, goalMs] : {std::pair{300, 1000}, std::pair{1000, 500}}) {
-        QList<double> ms;
-        for (int run = 0; run < Runs; ++run) {
-            const QList<double> values = runChild(self, QString::number(clickAt));
-            ms << (values.isEmpty() ? -1 : values.first());
-        }
-        QStringList each;
-        for (double value : ms)
-            each << QString::number(value, 'f', 0);
-        std::printf("click %d ms after the first paint -> movie on screen, median of %d starts: "
-                    "%.0f ms (goal <= %d ms); each: %s\n",
-                    clickAt, Runs, Measure::median(ms), goalMs,
-                    qPrintable(each.join(QLatin1Char(' '))));
-    }
+    // The cache's files are read at start, to mark the movies kept offline: 149 of 3.4 MB here.
+    printClicks(self, 300, 1000, filler);
     return 0;
 }
