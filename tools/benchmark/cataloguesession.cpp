@@ -61,7 +61,7 @@ bool CatalogueSession::showAndWarmUp()
     m_form->show();
     const bool warmed = ready.wait(30000);
     m_warmUpMs = sinceShow.elapsed();
-    QTest::qWait(MomentMs);
+    Measure::wait(MomentMs);
     return warmed;
 }
 
@@ -91,7 +91,7 @@ void CatalogueSession::clickTileOnly(int row)
     const QPoint wasAt = strip->widget()->pos();
     strip->ensureWidgetVisible(tile);
     if (strip->widget()->pos() != wasAt)
-        QTest::qWait(MomentMs); // scrolled to it, as a user would, before clicking
+        Measure::wait(MomentMs); // scrolled to it, as a user would, before clicking
     m_firstFrameNs = 0;
     m_startNs = Measure::nowNs();
     QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, tile->rect().center());
@@ -132,7 +132,7 @@ double CatalogueSession::loadBytesInPage(int row)
                                        "=> c.charCodeAt(0)).buffer; true")
                             .arg(QString::fromLatin1(movie.readAll().toBase64())),
                         [&stored](const QVariant &) { stored = true; });
-    if (!QTest::qWaitFor([&stored] { return stored; }, 60000))
+    if (!Measure::waitFor([&stored] { return stored; }, 60000))
         return -1;
     showPlayerAndWait();
     const QString script =
@@ -151,7 +151,7 @@ void CatalogueSession::showPlayerAndWait()
     m_player->show();
     m_player->setGeometry(m_player->parentWidget()->contentsRect());
     Measure::waitForColour(probePoint(), Qt::black, 5000);
-    QTest::qWait(MomentMs);
+    Measure::wait(MomentMs);
 }
 
 double CatalogueSession::firstFrameMs() const
@@ -161,12 +161,12 @@ double CatalogueSession::firstFrameMs() const
 
 void CatalogueSession::leaveMovie()
 {
-    QTest::qWait(MomentMs);
+    Measure::wait(MomentMs);
     m_prepared->clear();
     QTest::mouseClick(m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1")),
                       Qt::LeftButton);
     m_prepared->wait(10000);
-    QTest::qWait(MomentMs);
+    Measure::wait(MomentMs);
 }
 
 QMap<qint64, Measure::ProcessPss> CatalogueSession::pss(qint64 excluding) const

@@ -99,7 +99,7 @@ QRect findPage(int ms)
         if (found == previous && !found.isEmpty())
             return found;
         previous = found;
-        QTest::qWait(200);
+        Measure::wait(200);
     }
     return QRect();
 }
@@ -179,19 +179,19 @@ int chromiumBenchmark(int argc, char **argv)
         std::fprintf(stderr, "Chromium showed no page within 60 s\n");
     } else {
         const QPoint probe = page.topLeft() + QPoint(60, 20); // as for our player
-        QTest::qWait(1000);
+        Measure::wait(1000);
         for (int i = 0; i < WarmUps + Runs; ++i) {
             const QPoint link = page.topLeft() + linkCentre(i);
             xdotool({QStringLiteral("mousemove"), QString::number(link.x()),
                      QString::number(link.y())});
-            QTest::qWait(MomentMs);
+            Measure::wait(MomentMs);
             server.clearFirstFrame();
             xdotool({QStringLiteral("click"), QStringLiteral("1")});
             // From when the click was sent: the tool's own start is not Chromium's time.
             const qint64 start = Measure::nowNs();
             const qint64 seen = Measure::waitForColour(probe, MovieColour::of(i), 30000);
             for (int waited = 0; !server.firstFrameNs() && waited < 5000; waited += 5)
-                QTest::qWait(5);
+                Measure::wait(5);
             if (i >= WarmUps) {
                 shown << (seen ? (seen - start) / 1e6 : -1);
                 firstFrame << (server.firstFrameNs() ? (server.firstFrameNs() - start) / 1e6 : -1);

@@ -61,19 +61,19 @@ int fullScreenBenchmark(int argc, char **argv)
         qint64 start = Measure::nowNs();
         QTest::keyClick(form->windowHandle(), Qt::Key_F11);
         const bool sized =
-            QTest::qWaitFor([&] { return player->geometry().size() == screen.size(); }, TimeoutMs);
+            Measure::waitFor([&] { return player->geometry().size() == screen.size(); }, TimeoutMs);
         enterWindow << msSince(start, sized ? Measure::nowNs() : 0);
         enter << msSince(start, Measure::waitForColour(corner, movie, TimeoutMs));
-        QTest::qWait(500);
+        Measure::wait(500);
 
         start = Measure::nowNs();
         QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
-        const bool placed = QTest::qWaitFor([&] { return form->geometry() == place; }, TimeoutMs);
+        const bool placed = Measure::waitFor([&] { return form->geometry() == place; }, TimeoutMs);
         leaveWindow << msSince(start, placed ? Measure::nowNs() : 0);
         Measure::waitForColour(corner, desktop, TimeoutMs);
         const QPoint centre = player->mapToGlobal(player->rect().center());
         leave << msSince(start, Measure::waitForColour(centre, movie, TimeoutMs));
-        QTest::qWait(500);
+        Measure::wait(500);
     }
     Measure::printMedian("F11 -> the movie over the whole screen", enter, 150);
     Measure::printMedian("  of which the window and player at the screen's size", enterWindow, 150);

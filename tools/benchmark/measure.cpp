@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDir>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,7 +12,7 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -124,17 +125,46 @@ bool sameColour(const QColor &a, const QColor &b)
     return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 9;
 }
 
+bool waitFor(const std::function<bool()> &done, int ms, int everyMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer look;
+    look.setTimerType(Qt::PreciseTimer);
+    look.setInterval(everyMs);
+    bool held = false;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        look.stop(); // `done` may wait in turn, and must not be asked again meanwhile
+        held = done();
+        if (held)
+            loop.quit();
+        else
+            look.start();
+    });
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    look.start();
+    loop.exec();
+    return held;
+}
+
+void wait(int ms)
+{
+    waitFor([] { return false; }, ms, ms);
+}
+
 qint64 waitForColour(const QPoint &at, const QColor &colour, int ms)
 {
-    const qint64 deadline = nowNs() + qint64(ms) * 1000000;
-    for (;;) {
-        const qint64 now = nowNs();
-        if (sameColour(screenColour(at), colour))
-            return now;
-        if (now > deadline)
-            return 0;
-        QTest::qWait(5);
-    }
+    qint64 shown = 0;
+    waitFor(
+        [&] {
+            const qint64 now = nowNs();
+            if (sameColour(screenColour(at), colour))
+                shown = now;
+            return shown != 0;
+        },
+        ms);
+    return shown;
 }
 
 } // namespace Measure

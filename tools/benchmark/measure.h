@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <ctime>
+#include <functional>
 
 class QColor;
 class QPoint;
@@ -42,9 +43,17 @@ QColor screenColour(const QPoint &at);
 // Whether two colours are the same but for rounding on the way to the screen.
 bool sameColour(const QColor &a, const QColor &b);
 
+// Runs the event loop, as the program's own does, until `done` holds (looked at every
+// `everyMs`) or `ms` have passed; true if it held. QTest::qWaitFor sleeps between rounds of
+// events instead, and the web engine's work on this thread (its browser side) waits meanwhile:
+// that made the engine's start seem up to a second slower than it is.
+bool waitFor(const std::function<bool()> &done, int ms, int everyMs = 5);
+
+// Lets the program run for `ms`, as waitFor does.
+void wait(int ms);
+
 // When `colour` first showed at `at` on screen, on nowNs()'s clock; 0 if not within `ms`. The
-// screen is read every 5 ms, handling events between reads, so the measured program (when it
-// is this one) goes on meanwhile.
+// screen is read every 5 ms, with the event loop running between reads.
 qint64 waitForColour(const QPoint &at, const QColor &colour, int ms);
 
 } // namespace Measure

@@ -128,12 +128,12 @@ int playerBenchmark(int argc, char **argv)
             session.clickTile(row);
         }
         if (play == EarlyPlays || play == Plays) {
-            QTest::qWait(WatchMs);
+            Measure::wait(WatchMs);
             (play == EarlyPlays ? early : late) = session.pss(serverPid);
         }
         session.leaveMovie();
         if (play == EarlyPlays || play == Plays) {
-            QTest::qWait(WatchMs);
+            Measure::wait(WatchMs);
             (play == EarlyPlays ? earlyIdle : lateIdle) = session.pss(serverPid);
         }
     }

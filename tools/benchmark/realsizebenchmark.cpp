@@ -204,7 +204,7 @@ int realSizeBenchmark(int argc, char **argv)
         const int cached = int(rows.size()) - Runs;
         QElapsedTimer judging;
         judging.start();
-        if (QTest::qWaitFor([&] { return marked.size() >= cached; }, 120000))
+        if (Measure::waitFor([&] { return marked.size() >= cached; }, 120000))
             std::printf("the cache's %d files judged %.1f s after the window showed\n", cached,
                         (judging.elapsed() + session.warmUpMs()) / 1000.0);
 
@@ -238,7 +238,7 @@ int realSizeBenchmark(int argc, char **argv)
         double peak = 0;
         for (int play = 1; play <= Plays; ++play) {
             session.clickTile(BigRow);
-            QTest::qWait(1000);
+            Measure::wait(1000);
             const QMap<qint64, Measure::ProcessPss> pss = session.pss(0);
             peak = qMax(peak, sum(pss));
             if (play == EarlyPlays)
@@ -280,7 +280,7 @@ int realSizeBenchmark(int argc, char **argv)
 
         CatalogueSession session(server.base(), {SmallRow});
         session.showAndWarmUp();
-        QTest::qWait(2000);
+        Measure::wait(2000);
         auto *keeper = session.form()->findChild<OfflineKeeper *>();
         // The run ends with a message, as the user sees it; the time is taken at the last movie.
         QSignalSpy finished(keeper, &OfflineKeeper::finished);
@@ -310,11 +310,11 @@ int realSizeBenchmark(int argc, char **argv)
             if (row != SmallRow)
                 QFile::remove(session.cacheFile(row));
         }
-        QTest::qWait(1000);
+        Measure::wait(1000);
         finished.clear();
         QTest::mouseClick(session.form()->findChild<QToolButton *>(QStringLiteral("OfflineButton")),
                           Qt::LeftButton);
-        QTest::qWait(300);
+        Measure::wait(300);
         const double during = session.clickTile(SmallRow);
         session.leaveMovie();
         if (finished.isEmpty())
@@ -346,7 +346,7 @@ int realSizeBenchmark(int argc, char **argv)
             bar.reset();
             const qint64 start = Measure::nowNs();
             toFrame << session.clickTile(row);
-            if (!QTest::qWaitFor([&] { return lastByteNs != 0; }, 30000))
+            if (!Measure::waitFor([&] { return lastByteNs != 0; }, 30000))
                 lastByteNs = start;
             toBar << (bar.paintedNs() ? (bar.paintedNs() - start) / 1e6 : -1);
             toLastByte << (lastByteNs - start) / 1e6;

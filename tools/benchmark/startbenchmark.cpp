@@ -107,12 +107,13 @@ int startChild(int argc, char **argv)
     FirstPaint painted;
     session.form()->installEventFilter(&painted);
     session.form()->show();
-    if (!QTest::qWaitFor([&] { return painted.ns != 0; }, 30000))
+    if (!Measure::waitFor([&] { return painted.ns != 0; }, 30000))
         return 1;
 
     if (clickAtMs >= 0) {
-        if (!QTest::qWaitFor([&] { return Measure::nowNs() - painted.ns >= clickAtMs * 1000000LL; },
-                             clickAtMs + 1000))
+        if (!Measure::waitFor(
+                [&] { return Measure::nowNs() - painted.ns >= clickAtMs * 1000000LL; },
+                clickAtMs + 1000, 1))
             return 1;
         std::printf("%.1f\n", session.clickTile(0));
         return 0;

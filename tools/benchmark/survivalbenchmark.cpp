@@ -36,7 +36,7 @@ bool pageAnswers(const CatalogueSession &session, int withinMs)
     auto answered = std::make_shared<bool>(false);
     page(session)->runJavaScript(
         QStringLiteral("1"), [answered](const QVariant &value) { *answered = value.isValid(); });
-    return QTest::qWaitFor([&] { return *answered; }, withinMs);
+    return Measure::waitFor([&] { return *answered; }, withinMs);
 }
 
 void pressFrameButton(const CatalogueSession &session)
@@ -49,7 +49,7 @@ void pressFrameButton(const CatalogueSession &session)
 bool playStuckMovie(CatalogueSession &session)
 {
     session.clickTileOnly(StuckRow);
-    return QTest::qWaitFor([&] { return !pageAnswers(session, 1000); }, 20000);
+    return Measure::waitFor([&] { return !pageAnswers(session, 1000); }, 20000);
 }
 
 } // namespace
@@ -91,7 +91,7 @@ int survivalBenchmark(int argc, char **argv)
         if (!playStuckMovie(session))
             qFatal("the looping movie did not get stuck");
         pressFrameButton(session);
-        QTest::qWait(MomentMs);
+        Measure::wait(MomentMs);
         afterLeaving << session.clickTile(run);
         ready.wait(30000);
         session.leaveMovie();
@@ -125,7 +125,7 @@ int survivalBenchmark(int argc, char **argv)
         ready.wait(30000);
         session.leaveMovie();
         // Past the pause in which a renderer that ends again is not started again.
-        QTest::qWait(Player::RestartPauseMs);
+        Measure::wait(Player::RestartPauseMs);
     }
     Measure::printMedian("renderer killed while a movie shows -> next movie on screen", killToMovie,
                          3000);
