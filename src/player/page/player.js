@@ -256,7 +256,10 @@
   window.playerWarmUp = (movie) => {
     if (current || next) return report(Message.Ready);
     Promise.resolve(prepare())
-      .then(() => (current ? null : rehearse(movie)))
+      // After any call that came in meanwhile: a movie asked for while the instance was built
+      // takes it, and needs no rehearsal.
+      .then(() => scheduler.postTask(() => (current ? null : rehearse(movie)),
+        { priority: "background" }))
       .then(() => requestAnimationFrame(() => requestAnimationFrame(() => report(Message.Ready))));
   };
 })();
