@@ -368,7 +368,10 @@ void Player::runPending()
     const int call = m_watch.sent(m_movieRunning);
     m_movieRunning = !m_source.isEmpty();
     m_probe.stop(); // until the page starts this movie's frames
-    m_page->runJavaScript(script, [this, call](const QVariant &) { m_watch.answered(call); });
+    m_page->runJavaScript(script, [this, call](const QVariant &) {
+        m_lastAnswer.start();
+        m_watch.answered(call);
+    });
 }
 
 void Player::probe()
@@ -377,8 +380,10 @@ void Player::probe()
     if (!m_pageLoaded || m_unanswered.isValid() || m_watch.waiting())
         return;
     m_unanswered.start();
-    m_page->runJavaScript(QStringLiteral("0"),
-                          [this](const QVariant &) { m_unanswered.invalidate(); });
+    m_page->runJavaScript(QStringLiteral("0"), [this](const QVariant &) {
+        m_lastAnswer.start();
+        m_unanswered.invalidate();
+    });
 }
 
 void Player::judgeProbe()
@@ -392,8 +397,12 @@ void Player::endStuckRenderer()
     const qint64 pid = m_page->renderProcessPid();
     if (pid <= 0 || m_endingStuck)
         return;
-    qWarning().noquote() << "The movie engine has not answered for" << StuckMs
-                         << "ms, stuck in a movie's script: ending its renderer, process" << pid;
+    // How long the page has been silent, as this thread saw it. Right after a call, far over the
+    // limit would mean this thread was itself held up, with an answer perhaps in its queue.
+    qWarning().noquote() << "The movie engine has not answered for"
+                         << (m_lastAnswer.isValid() ? m_lastAnswer.elapsed() : -1) << "ms (limit"
+                         << StuckMs
+                         << "ms), stuck in a movie's script: ending its renderer, process" << pid;
     m_endingStuck = true;
     endProcess(pid);
 }

@@ -119,6 +119,7 @@ private:
     CallWatch m_watch{StuckMs};
     QTimer m_probe;
     QElapsedTimer m_unanswered; // since the probe the page has not answered yet was made
+    QElapsedTimer m_lastAnswer; // since the page last answered a call or a probe
     QTimer m_probeLimit;        // for a call made behind that probe
     QElapsedTimer m_sinceRestart;
 };
