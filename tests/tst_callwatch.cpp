@@ -64,6 +64,7 @@ void TestCallWatch::stuck()
             watch.answered(calls.at(step.section(QLatin1Char(' '), 1).toInt() - 1));
     }
     QCOMPARE(watch.waiting(), waiting);
+    QCOMPARE(watch.timedWaiting(), stuck);
     if (stuck) {
         QVERIFY(stuckSpy.wait(10 * LimitMs));
     } else {

@@ -31,6 +31,8 @@ private slots:
     void killedRenderer();
     void stuckMovie_data();
     void stuckMovie();
+    void heldUpPage_data();
+    void heldUpPage();
 
 private:
     Player *player() const { return m_form->findChild<Player *>(); }
@@ -225,6 +227,36 @@ void TestEngineSurvival::stuckMovie()
     click(Next);
     QTRY_COMPARE_WITH_TIMEOUT(stageColour(), NextColour, 30000);
     QVERIFY(rendererPid() != stuckPid); // not merely the engine's own script limit
+}
+
+void TestEngineSurvival::heldUpPage_data()
+{
+    QTest::addColumn<int>("heldMs");
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("for twice the limit: waited for") << 2 * Player::StuckMs << false;
+    QTest::newRow("for longer than the player waits: ended") << Player::SilentMs + 2000 << true;
+}
+
+// A page that does not answer because it is held up, not because a script runs, as on a
+// machine busy elsewhere: the renderer is stopped (SIGSTOP), so its thread runs nothing.
+void TestEngineSurvival::heldUpPage()
+{
+    QFETCH(int, heldMs);
+    QFETCH(bool, ended);
+    click(First);
+    QTRY_COMPARE_WITH_TIMEOUT(stageColour(), FirstColour, 20000);
+    const qint64 pid = rendererPid();
+    QSignalSpy lost(player(), &Player::engineLost);
+
+    QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+    click(FrameButton);
+    QVERIFY(!player()->isShowing());
+    click(Next);
+    QTest::qWait(heldMs);
+    ::kill(pid_t(pid), SIGCONT); // gone if it was ended
+    QTRY_COMPARE_WITH_TIMEOUT(stageColour(), NextColour, 30000);
+    QCOMPARE(rendererPid() != pid, ended);
+    QCOMPARE(lost.count(), 0); // an ended one is restarted with the call, unseen
 }
 
 CATALOGUE_TEST_MAIN(TestEngineSurvival)

@@ -21,6 +21,8 @@ public:
     void forget();
     // Some call has not been answered yet.
     bool waiting() const { return m_lastAnswered < m_calls; }
+    // A timed call has not been answered yet.
+    bool timedWaiting() const { return m_lastAnswered < m_lastTimed; }
 
 signals:
     // A timed call has gone unanswered for the limit.

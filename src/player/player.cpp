@@ -123,12 +123,15 @@ Player::Player(QWidget *parent)
     m_sleep.setSingleShot(true);
     m_sleep.setInterval(SleepAfterMs);
     connect(&m_sleep, &QTimer::timeout, this, [this] { m_page->setVisible(false); });
-    connect(&m_watch, &CallWatch::stuck, this, &Player::endStuckRenderer);
+    connect(&m_watch, &CallWatch::stuck, this, &Player::endIfStuck);
     m_probe.setInterval(ProbeMs);
     connect(&m_probe, &QTimer::timeout, this, &Player::probe);
     m_probeLimit.setSingleShot(true);
     m_probeLimit.setTimerType(Qt::PreciseTimer); // a coarse one may fire a little early
     connect(&m_probeLimit, &QTimer::timeout, this, &Player::judgeProbe);
+    m_stuckAgain.setSingleShot(true);
+    m_stuckAgain.setInterval(StuckMs);
+    connect(&m_stuckAgain, &QTimer::timeout, this, &Player::lookAgain);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -343,12 +346,10 @@ void Player::run(const QString &script)
         restartEngine();
     } else if (m_movieRunning && m_unanswered.isValid()) {
         const qint64 leftMs = StuckMs - m_unanswered.elapsed();
-        if (leftMs <= 0) {
-            // Known stuck already: the call is made in the new renderer, with no wait.
-            endStuckRenderer();
-            return;
-        }
-        m_probeLimit.start(int(leftMs));
+        if (leftMs > 0)
+            m_probeLimit.start(int(leftMs));
+        else if (endIfStuck())
+            return; // known stuck already: the call is made in the new renderer, with no wait
     }
     runPending();
 }
@@ -369,7 +370,7 @@ void Player::runPending()
     m_movieRunning = !m_source.isEmpty();
     m_probe.stop(); // until the page starts this movie's frames
     m_page->runJavaScript(script, [this, call](const QVariant &) {
-        m_lastAnswer.start();
+        m_sinceAnswer.start(m_page->renderProcessPid());
         m_watch.answered(call);
     });
 }
@@ -381,7 +382,7 @@ void Player::probe()
         return;
     m_unanswered.start();
     m_page->runJavaScript(QStringLiteral("0"), [this](const QVariant &) {
-        m_lastAnswer.start();
+        m_sinceAnswer.start(m_page->renderProcessPid());
         m_unanswered.invalidate();
     });
 }
@@ -389,22 +390,36 @@ void Player::probe()
 void Player::judgeProbe()
 {
     if (m_unanswered.isValid() && m_unanswered.elapsed() >= StuckMs)
-        endStuckRenderer();
+        endIfStuck();
 }
 
-void Player::endStuckRenderer()
+void Player::lookAgain()
+{
+    if (m_watch.timedWaiting() || (m_unanswered.isValid() && m_unanswered.elapsed() >= StuckMs))
+        endIfStuck();
+}
+
+bool Player::endIfStuck()
 {
     const qint64 pid = m_page->renderProcessPid();
     if (pid <= 0 || m_endingStuck)
-        return;
-    // How long the page has been silent, as this thread saw it. Right after a call, far over the
-    // limit would mean this thread was itself held up, with an answer perhaps in its queue.
-    qWarning().noquote() << "The movie engine has not answered for"
-                         << (m_lastAnswer.isValid() ? m_lastAnswer.elapsed() : -1) << "ms (limit"
-                         << StuckMs
-                         << "ms), stuck in a movie's script: ending its renderer, process" << pid;
+        return false;
+    const qint64 silentMs = m_sinceAnswer.isValid() ? m_sinceAnswer.elapsed() : -1;
+    const int runPercent = qRound(100 * m_sinceAnswer.runShare());
+    if (runPercent < StuckRunPercent && silentMs < SilentMs) {
+        qInfo().noquote() << "The movie engine has not answered for" << silentMs
+                          << "ms, but its thread ran" << runPercent << "% of it: waiting on";
+        m_stuckAgain.start();
+        return false;
+    }
+    const char *why =
+        runPercent < StuckRunPercent ? "held up too long;" : "stuck in a movie's script;";
+    qWarning().noquote() << "The movie engine has not answered for" << silentMs
+                         << "ms, its thread running" << runPercent << "% of it:" << why
+                         << "ending its renderer, process" << pid;
     m_endingStuck = true;
     endProcess(pid);
+    return true;
 }
 
 void Player::rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
@@ -412,6 +427,7 @@ void Player::rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status
     m_watch.forget();
     m_probe.stop();
     m_probeLimit.stop();
+    m_stuckAgain.stop();
     m_unanswered.invalidate();
     m_pageLoaded = false;
     m_movieRunning = false;

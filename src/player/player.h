@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/callwatch.h"
+#include "player/threadclock.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -37,6 +38,11 @@ public:
     // movie's script: its renderer is ended and the call made again in a new one. Without a GPU
     // a healthy movie's start holds the page up to about 500 ms.
     static constexpr int StuckMs = 1000;
+    // Unless its thread ran for less than this share of the time (percent): it waits, then, and
+    // is given the limit again, up to SilentMs in all. A script that never yields keeps it
+    // running; a page held up by this program or by a busy machine does not.
+    static constexpr int StuckRunPercent = 50;
+    static constexpr int SilentMs = 5000;
     // Once a movie's frames run and while the page owes no answer, it is asked a trivial question
     // this often: a call then made behind an unanswered one is judged from when the page was
     // asked, so a page stuck long enough already is ended at once when the user leaves.
@@ -89,7 +95,10 @@ private:
     void startEngine();
     void restartEngine();
     void rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
-    void endStuckRenderer();
+    // Ends the renderer if the page, owing an answer, is stuck; else looks again later. True if
+    // it ended it.
+    bool endIfStuck();
+    void lookAgain();
     void probe();
     void judgeProbe();
     void rest();
@@ -119,7 +128,8 @@ private:
     CallWatch m_watch{StuckMs};
     QTimer m_probe;
     QElapsedTimer m_unanswered; // since the probe the page has not answered yet was made
-    QElapsedTimer m_lastAnswer; // since the page last answered a call or a probe
+    ThreadClock m_sinceAnswer;  // since the page last answered a call or a probe
     QTimer m_probeLimit;        // for a call made behind that probe
+    QTimer m_stuckAgain;        // the next look at a page that waited rather than ran
     QElapsedTimer m_sinceRestart;
 };
