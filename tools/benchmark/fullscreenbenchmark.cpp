@@ -9,8 +9,10 @@
 #include "window/metropolisstyle.h"
 #include "window/stylecatalogue.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QScreen>
-#include <QTest>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -24,6 +26,15 @@ constexpr int TimeoutMs = 10000;
 double msSince(qint64 startNs, qint64 endNs)
 {
     return endNs ? (endNs - startNs) / 1e6 : -1;
+}
+
+// A key pressed and released as the window system delivers it: through the event loop. QTest's
+// key clicks on a window process all pending events before they return, which here includes
+// drawing the movie at its new size, and the figures would start only after that.
+void pressKey(QWindow *window, Qt::Key key)
+{
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
 }
 
 } // namespace
@@ -59,7 +70,7 @@ int fullScreenBenchmark(int argc, char **argv)
     const QRect place = form->geometry();
     for (int run = 0; run < Runs; ++run) {
         qint64 start = Measure::nowNs();
-        QTest::keyClick(form->windowHandle(), Qt::Key_F11);
+        pressKey(form->windowHandle(), Qt::Key_F11);
         const bool sized =
             Measure::waitFor([&] { return player->geometry().size() == screen.size(); }, TimeoutMs);
         enterWindow << msSince(start, sized ? Measure::nowNs() : 0);
@@ -67,7 +78,7 @@ int fullScreenBenchmark(int argc, char **argv)
         Measure::wait(500);
 
         start = Measure::nowNs();
-        QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+        pressKey(form->windowHandle(), Qt::Key_Escape);
         const bool placed = Measure::waitFor([&] { return form->geometry() == place; }, TimeoutMs);
         leaveWindow << msSince(start, placed ? Measure::nowNs() : 0);
         Measure::waitForColour(corner, desktop, TimeoutMs);
