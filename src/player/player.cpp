@@ -130,7 +130,6 @@ Player::Player(QWidget *parent)
     m_probeLimit.setTimerType(Qt::PreciseTimer); // a coarse one may fire a little early
     connect(&m_probeLimit, &QTimer::timeout, this, &Player::judgeProbe);
     m_stuckAgain.setSingleShot(true);
-    m_stuckAgain.setInterval(StuckMs);
     connect(&m_stuckAgain, &QTimer::timeout, this, &Player::lookAgain);
 
     auto *layout = new QVBoxLayout(this);
@@ -405,11 +404,16 @@ bool Player::endIfStuck()
     if (pid <= 0 || m_endingStuck)
         return false;
     const qint64 silentMs = m_sinceAnswer.isValid() ? m_sinceAnswer.elapsed() : -1;
+    if (silentMs >= 0 && silentMs < StuckMs) {
+        // It answered while a look was due, and owes a newer call: that one gets the full limit.
+        m_stuckAgain.start(int(StuckMs - silentMs));
+        return false;
+    }
     const int runPercent = qRound(100 * m_sinceAnswer.runShare());
     if (runPercent < StuckRunPercent && silentMs < SilentMs) {
         qInfo().noquote() << "The movie engine has not answered for" << silentMs
                           << "ms, but its thread ran" << runPercent << "% of it: waiting on";
-        m_stuckAgain.start();
+        m_stuckAgain.start(StuckMs);
         return false;
     }
     const char *why =
