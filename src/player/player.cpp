@@ -394,8 +394,10 @@ void Player::judgeProbe()
 
 void Player::lookAgain()
 {
-    if (m_watch.timedWaiting() || (m_unanswered.isValid() && m_unanswered.elapsed() >= StuckMs))
+    if (m_watch.timedWaiting())
         endIfStuck();
+    else
+        judgeProbe();
 }
 
 bool Player::endIfStuck()
