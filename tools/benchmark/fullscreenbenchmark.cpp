@@ -37,6 +37,18 @@ void pressKey(QWindow *window, Qt::Key key)
     QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
 }
 
+// The program's CPU while the movie plays on, in percent of a core: the web engine composes the
+// view in this process and, without a GPU, draws all of it here too.
+double cpuWhilePlaying()
+{
+    Measure::wait(2000); // settled after a change of size
+    const qint64 cpuStart = Measure::nowNs(CLOCK_PROCESS_CPUTIME_ID);
+    const qint64 start = Measure::nowNs();
+    Measure::wait(5000);
+    return 100.0 * double(Measure::nowNs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) /
+           double(Measure::nowNs() - start);
+}
+
 } // namespace
 
 int fullScreenBenchmark(int argc, char **argv)
@@ -90,5 +102,13 @@ int fullScreenBenchmark(int argc, char **argv)
     Measure::printMedian("  of which the window and player at the screen's size", enterWindow, 150);
     Measure::printMedian("Esc -> the window back, the movie in it", leave, 150);
     Measure::printMedian("  of which the window back at its place", leaveWindow, 150);
+
+    const double inWindow = cpuWhilePlaying();
+    pressKey(form->windowHandle(), Qt::Key_F11);
+    const double fullScreen = cpuWhilePlaying();
+    pressKey(form->windowHandle(), Qt::Key_Escape);
+    std::printf("the program's CPU while the movie plays: in the window %.0f %% of a core, "
+                "full screen %.0f %%\n",
+                inWindow, fullScreen);
     return 0;
 }
