@@ -415,7 +415,7 @@ bool Player::endIfStuck()
     if (runPercent < StuckRunPercent && silentMs < SilentMs) {
         qInfo().noquote() << "The movie engine has not answered for" << silentMs
                           << "ms, but its thread ran" << runPercent << "% of it: waiting on";
-        m_stuckAgain.start(StuckMs);
+        m_stuckAgain.start(int(qMin<qint64>(StuckMs, SilentMs - silentMs)));
         return false;
     }
     const char *why =
