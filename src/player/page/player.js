@@ -133,13 +133,12 @@
   // Builds the next movie's engine instance and renderer, hidden and paused, so that a movie
   // starts without waiting for them. Only while no movie plays: each movie gets an instance no
   // movie has used. Reports "prepared" once built.
-  let nextBuilt = Promise.resolve(); // settles once the last instance begun is built, or failed
   const prepare = () => {
-    if (current || next) return;
+    if (current || next) return null;
     const p = (next = makePlayer());
     p.classList.add("prepared");
     document.body.appendChild(p);
-    nextBuilt = p.ruffle().prepare().then(() => {
+    return p.ruffle().prepare().then(() => {
       if (next === p) report(Message.Prepared);
     }, (e) => {
       console.warn("No instance prepared:", e); // the next movie builds its own
@@ -149,9 +148,6 @@
   };
   // Built in a task of its own: the call returns at once, which the program times.
   window.playerPrepare = () => { setTimeout(prepare, 0); };
-  // The first instance is begun as soon as the engine's script is there, rather than when the
-  // program hears that the page has loaded and asks: a first movie waits for it.
-  document.addEventListener("DOMContentLoaded", prepare);
 
   // The prepared element if there is one (even if still being built: waiting for it is
   // quicker than starting another), else a new one.
@@ -253,13 +249,13 @@
     return played.then(() => release(p));
   };
 
-  // Waits for the first movie's instance (begun with the page, which fetched and compiled the
-  // engine's wasm for it), which a movie asked for meanwhile takes at once; then plays `movie`
-  // (base64) unseen, unless a movie plays already, and lets the instance draw once (that draw
-  // compiles the GPU pipelines); reports "ready".
+  // Starts the engine: fetches and compiles its wasm and builds the first movie's instance, which
+  // a movie asked for meanwhile takes at once; then plays `movie` (base64) unseen, unless a movie
+  // plays already, and lets the instance draw once (that draw compiles the GPU pipelines);
+  // reports "ready".
   window.playerWarmUp = (movie) => {
-    if (current) return report(Message.Ready);
-    nextBuilt
+    if (current || next) return report(Message.Ready);
+    Promise.resolve(prepare())
       // After any call that came in meanwhile: a movie asked for while the instance was built
       // takes it, and needs no rehearsal.
       .then(() => scheduler.postTask(() => (current ? null : rehearse(movie)),
