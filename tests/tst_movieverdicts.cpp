@@ -127,7 +127,7 @@ void TestMovieVerdicts::aClickGoesFirst()
             path, this, [&order, name](bool) { order << name; }, i == 5);
     }
     QTRY_COMPARE_WITH_TIMEOUT(order.size(), 6, 20000);
-    // One file may already be under way when the click asks; the click's comes next.
+    // One file may already be under way when the click asks; the click's is read beside it.
     QVERIFY2(order.indexOf(QStringLiteral("movie5.swf")) <= 1, qPrintable(order.join(' ')));
 }
 

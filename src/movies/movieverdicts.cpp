@@ -18,15 +18,16 @@ constexpr int RereadAfterMs = 100;
 MovieVerdicts::MovieVerdicts(QObject *parent)
     : QObject(parent)
 {
-    // One file at a time: the reads queue behind each other rather than taking both cores from
-    // the window and the movie engine.
-    m_reader.setMaxThreadCount(1);
+    m_background.reader.setMaxThreadCount(1);
+    m_background.reader.setThreadPriority(QThread::IdlePriority);
+    m_urgent.reader.setMaxThreadCount(1);
 }
 
 MovieVerdicts::~MovieVerdicts()
 {
     // A read still under way posts its result to this object, which drops it as it goes.
-    m_reader.waitForDone();
+    m_background.reader.waitForDone();
+    m_urgent.reader.waitForDone();
 }
 
 MovieVerdicts::Version MovieVerdicts::versionOf(const QString &path)
@@ -56,10 +57,11 @@ void MovieVerdicts::ask(const QString &path, QObject *context, Answer answer, bo
     }
     m_waiting[path].append({context, std::move(answer)});
     if (urgent) {
-        m_queue.removeOne(path);
-        m_queue.prepend(path);
-    } else if (!m_queue.contains(path)) {
-        m_queue.append(path);
+        m_background.queue.removeOne(path);
+        if (!m_urgent.queue.contains(path))
+            m_urgent.queue.append(path);
+    } else if (!m_background.queue.contains(path) && !m_urgent.queue.contains(path)) {
+        m_background.queue.append(path);
     }
     checkNext();
 }
@@ -76,39 +78,46 @@ void MovieVerdicts::vouch(const QString &path)
 
 void MovieVerdicts::checkNext()
 {
-    while (!m_checking && !m_queue.isEmpty()) {
-        const QString path = m_queue.takeFirst();
+    checkNext(m_urgent);
+    checkNext(m_background);
+}
+
+void MovieVerdicts::checkNext(Lane &lane)
+{
+    while (!lane.reading && !lane.queue.isEmpty()) {
+        const QString path = lane.queue.takeFirst();
         if (answerWaiting(path))
-            continue; // vouched for meanwhile
-        m_checking = true;
-        m_reader.start([this, path] {
+            continue; // vouched for, or read by the other lane, meanwhile
+        lane.reading = true;
+        lane.reader.start([this, &lane, path] {
             // A file that changes while it is read has no verdict: it is read again.
             const Version before = versionOf(path);
             const bool whole = MovieCache::isCached(path);
             const Version version = versionOf(path) == before ? before : Version{};
             QMetaObject::invokeMethod(
-                this, [this, path, version, whole] { checked(path, version, whole); },
+                this, [this, &lane, path, version, whole] { checked(lane, path, version, whole); },
                 Qt::QueuedConnection);
         });
     }
 }
 
-void MovieVerdicts::checked(const QString &path, const Version &version, bool whole)
+void MovieVerdicts::checked(Lane &lane, const QString &path, const Version &version, bool whole)
 {
-    m_checking = false;
+    lane.reading = false;
     if (version.size >= 0)
         m_verdicts.insert(path, {version, whole});
     // Changed since it was read: read again, for those who wait on it.
     if (!answerWaiting(path) && m_waiting.contains(path))
-        QTimer::singleShot(RereadAfterMs, this, [this, path] { askAgain(path); });
+        QTimer::singleShot(RereadAfterMs, this, [this, &lane, path] { askAgain(lane, path); });
     checkNext();
 }
 
-void MovieVerdicts::askAgain(const QString &path)
+void MovieVerdicts::askAgain(Lane &lane, const QString &path)
 {
-    if (!m_waiting.contains(path) || m_queue.contains(path))
+    if (!m_waiting.contains(path) || m_background.queue.contains(path) ||
+        m_urgent.queue.contains(path))
         return;
-    m_queue.prepend(path);
+    lane.queue.prepend(path);
     checkNext();
 }
 

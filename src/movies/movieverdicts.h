@@ -11,9 +11,14 @@
 #include <optional>
 
 // Whether the files of the cache folder hold whole movies. Telling takes reading all of a
-// compressed movie, so it is done on a thread of its own, and remembered for each version of a
+// compressed movie, so it is done off the caller's thread, and remembered for each version of a
 // file (its size and modification time): a file is read once however often it is asked about,
 // by the offline marks, a click or keeping every movie offline.
+//
+// Reads go one at a time, on a thread that runs only when the cores have nothing else to do:
+// reading a full cache takes seconds of a core, which the window, the movie engine and the movie
+// playing need more. A question a click waits on is read at once on a thread of its own, at the
+// usual priority, whatever else is being read.
 class MovieVerdicts : public QObject
 {
     Q_OBJECT
@@ -52,16 +57,23 @@ private:
         Answer answer;
     };
 
+    // Reads for whoever can wait, and reads a click waits on.
+    struct Lane {
+        QList<QString> queue;
+        bool reading = false;
+        QThreadPool reader;
+    };
+
     static Version versionOf(const QString &path);
     void checkNext();
-    void checked(const QString &path, const Version &version, bool whole);
-    void askAgain(const QString &path);
+    void checkNext(Lane &lane);
+    void checked(Lane &lane, const QString &path, const Version &version, bool whole);
+    void askAgain(Lane &lane, const QString &path);
     // Answers whoever waits on `path` if its verdict is now known; true if it was.
     bool answerWaiting(const QString &path);
 
     QHash<QString, Verdict> m_verdicts;
     QHash<QString, QList<Waiter>> m_waiting;
-    QList<QString> m_queue;
-    bool m_checking = false;
-    QThreadPool m_reader;
+    Lane m_background;
+    Lane m_urgent;
 };
