@@ -229,10 +229,10 @@
     xhr.send();
   };
 
-  // Plays `movie` (base64) in an instance of its own, unseen and then dropped. The engine compiles
-  // each of its functions when it first runs; this way a movie's start runs through what is
-  // already compiled.
-  const RehearsalMs = 100;       // played this long after its first frame
+  // Plays `movie` (base64) in an instance of its own, unseen, and drops it once its first frame
+  // is drawn. The engine compiles each of its functions when it first runs; this way a movie's
+  // start runs through what is already compiled. Playing on for a few frames more made the first
+  // movie no quicker, and the engine ready later.
   const RehearsalLimitMs = 5000; // however it went
   let endRehearsal = () => {};
   const rehearse = (movie) => {
@@ -241,7 +241,7 @@
     document.body.appendChild(p);
     const played = new Promise((resolve) => {
       endRehearsal = resolve;
-      p.addEventListener("firstframe", () => setTimeout(resolve, RehearsalMs), { once: true });
+      p.addEventListener("firstframe", () => resolve(), { once: true });
       setTimeout(resolve, RehearsalLimitMs);
     }).then(() => { endRehearsal = () => {}; });
     p.ruffle().load({ data: fromBase64(movie), swfFileName: "warmup.swf" })
