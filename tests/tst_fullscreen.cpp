@@ -1,6 +1,7 @@
 // Full-screen viewing in a real window: F11 or the frame's button puts the playing movie over the
 // whole screen, Esc or F11 brings it back, and the movie plays on throughout.
 #include "movies/movietable.h"
+#include "pagescript.h"
 #include "player/player.h"
 #include "probemovie.h"
 #include "screencolour.h"
@@ -48,6 +49,17 @@ private:
         return m_form->findChild<QScrollArea *>()->horizontalScrollBar();
     }
     void press(Qt::Key key) { QTest::keyClick(m_form->windowHandle(), key); }
+    // The size of the playing movie's drawing, in the page.
+    QSize drawnSize()
+    {
+        const QVariantList size =
+            pageScript(player(), QStringLiteral("(() => { const c = document.querySelector("
+                                                "'ruffle-player:not(.prepared)')?.shadowRoot"
+                                                ".querySelector('canvas'); return c ? [c.width, "
+                                                "c.height] : []; })()"))
+                .toList();
+        return size.size() == 2 ? QSize(size.at(0).toInt(), size.at(1).toInt()) : QSize();
+    }
     void cache(const QByteArray &movie);
     // Clicks the cached movie's tile and waits until the player's centre shows `colour`.
     bool play(QColor colour);
@@ -173,6 +185,8 @@ void TestFullScreen::theMoviePlaysOnInFullScreen()
     QCOMPARE(m_form->geometry(), m_form->screen()->geometry());
     QCOMPARE(player()->size(), m_form->size());
     QCOMPARE(playerCentre(), Later);
+    // The picture first shown scaled gives way to one drawn at the screen's size.
+    QTRY_COMPARE_WITH_TIMEOUT(drawnSize(), m_form->size(), 10000);
 
     press(leaveKey);
     QVERIFY(!m_form->isFullScreen());
@@ -181,6 +195,7 @@ void TestFullScreen::theMoviePlaysOnInFullScreen()
     QCOMPARE(m_form->mask(), outline);
     QTRY_COMPARE_WITH_TIMEOUT(screenColour(outside), desktop, 10000);
     QTRY_COMPARE(playerCentre(), Later);
+    QTRY_COMPARE_WITH_TIMEOUT(drawnSize(), player()->size(), 10000);
 
     // The same movie went on in the same page and renderer: never loaded or started again.
     QCOMPARE(player()->source(), source);

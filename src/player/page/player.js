@@ -121,6 +121,49 @@
     current = movieUrl = liveLoad = null;
   };
 
+  // The window going full screen and back. Without a GPU, the engine's first frame at a new size
+  // takes 100-250 ms, and the screen shows nothing new until it is composed. So for a moment the
+  // picture the engine has is scaled, so that the stage shows at its new size and place, with the
+  // page around it in the movie's background colour; then the engine draws at the new size. The
+  // moment is long enough for the scaled picture to reach the screen first: released sooner, the
+  // engine's frame held it up.
+  const HeldMs = 300;
+  const viewport = () => ({ width: innerWidth, height: innerHeight });
+  let drawnAt = viewport(); // the size the playing movie is drawn at
+  let held = null;          // the element held at that size, if any
+  const heldStyle = ["position", "left", "top", "width", "height", "transform"];
+  const releaseHeld = () => {
+    heldStyle.forEach((property) => held?.style.removeProperty(property));
+    document.body.style.removeProperty("background");
+    held = null;
+    drawnAt = viewport();
+  };
+  window.addEventListener("resize", () => {
+    const stage = current?.ruffle().metadata;
+    if (!stage?.width || !stage?.height || (held && held !== current)) {
+      releaseHeld();
+      return;
+    }
+    const now = viewport();
+    const fit = (box) => Math.min(box.width / stage.width, box.height / stage.height);
+    held = current;
+    Object.assign(held.style, {
+      position: "absolute",
+      left: (now.width - drawnAt.width) / 2 + "px",
+      top: (now.height - drawnAt.height) / 2 + "px",
+      width: drawnAt.width + "px",
+      height: drawnAt.height + "px",
+      transform: `scale(${fit(now) / fit(drawnAt)})`,
+    });
+    if (stage.backgroundColor)
+      document.body.style.background = stage.backgroundColor;
+    // The engine sees its new size on its next tick.
+    const p = held;
+    setTimeout(() => {
+      if (held === p) releaseHeld();
+    }, HeldMs);
+  });
+
   // Leaves no movie and no prepared instance: one prepared after this takes the settings of
   // RufflePlayer.config as they are then.
   window.playerStop = () => {
