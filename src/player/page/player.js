@@ -121,11 +121,11 @@
     current = movieUrl = liveLoad = null;
   };
 
-  // The window going full screen and back. Without a GPU, the engine's first frame at a new size
-  // takes 100-250 ms, and the screen shows nothing new until it is composed. So for a moment the
-  // picture the engine has is scaled, so that the stage shows at its new size and place, with the
-  // page around it in the movie's background colour; then the engine draws at the new size. The
-  // moment is long enough for the scaled picture to reach the screen first: released sooner, the
+  // The window going full screen and back. Without a GPU, the engine takes 100-250 ms to draw its
+  // first frame at a new size, and the page shows nothing at that size until it has. So for a
+  // moment the picture the engine has is scaled to the stage's new size and place, with the page
+  // around it in the movie's background colour; then the engine draws at the new size. The moment
+  // is long enough for the scaled picture to reach the screen first: released sooner, the
   // engine's frame held it up.
   const HeldMs = 300;
   const viewport = () => ({ width: innerWidth, height: innerHeight });
