@@ -119,12 +119,17 @@ void TestMovieVerdicts::oneReadForEachVersion()
 void TestMovieVerdicts::aClickGoesFirst()
 {
     MovieVerdicts verdicts;
-    QStringList order;
+    QStringList names;
     for (int i = 0; i < 6; ++i) {
-        const QString name = QStringLiteral("movie%1.swf").arg(i);
-        const QString path = write(name, compressedMovie(2000000));
+        names << QStringLiteral("movie%1.swf").arg(i);
+        write(names.last(), compressedMovie(2000000));
+    }
+    // All asked at once, as the marks do; the last by a click.
+    QStringList order;
+    for (const QString &name : std::as_const(names)) {
         verdicts.ask(
-            path, this, [&order, name](bool) { order << name; }, i == 5);
+            m_folder.filePath(name), this, [&order, name](bool) { order << name; },
+            name == names.last());
     }
     QTRY_COMPARE_WITH_TIMEOUT(order.size(), 6, 20000);
     // One file may already be under way when the click asks; the click's is read beside it.
