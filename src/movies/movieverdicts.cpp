@@ -60,7 +60,7 @@ void MovieVerdicts::ask(const QString &path, QObject *context, Answer answer, bo
         m_background.queue.removeOne(path);
         if (!m_urgent.queue.contains(path))
             m_urgent.queue.append(path);
-    } else if (!m_background.queue.contains(path) && !m_urgent.queue.contains(path)) {
+    } else if (!queued(path)) {
         m_background.queue.append(path);
     }
     checkNext();
@@ -74,6 +74,11 @@ void MovieVerdicts::vouch(const QString &path)
         return;
     m_verdicts.insert(path, {versionOf(path), true});
     answerWaiting(path);
+}
+
+bool MovieVerdicts::queued(const QString &path) const
+{
+    return m_background.queue.contains(path) || m_urgent.queue.contains(path);
 }
 
 void MovieVerdicts::checkNext()
@@ -114,8 +119,7 @@ void MovieVerdicts::checked(Lane &lane, const QString &path, const Version &vers
 
 void MovieVerdicts::askAgain(Lane &lane, const QString &path)
 {
-    if (!m_waiting.contains(path) || m_background.queue.contains(path) ||
-        m_urgent.queue.contains(path))
+    if (!m_waiting.contains(path) || queued(path))
         return;
     lane.queue.prepend(path);
     checkNext();

@@ -65,6 +65,8 @@ private:
     };
 
     static Version versionOf(const QString &path);
+    // Waiting in either lane to be read.
+    bool queued(const QString &path) const;
     void checkNext();
     void checkNext(Lane &lane);
     void checked(Lane &lane, const QString &path, const Version &version, bool whole);
