@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWebEngineView>
 #include <QWindow>
 
 #include <cstdio>
@@ -47,6 +48,39 @@ double cpuWhilePlaying()
     Measure::wait(5000);
     return 100.0 * double(Measure::nowNs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) /
            double(Measure::nowNs() - start);
+}
+
+// The same change of size for a bare frameless window holding only a web view of one colour:
+// what this machine's windowing and web engine take by themselves, with no movie to draw.
+QList<double> bareViewRuns(const QRect &place, const QRect &screen, QColor colour,
+                           const QPoint &corner)
+{
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setGeometry(place);
+    auto *view = new QWebEngineView(&window);
+    view->setGeometry(window.rect());
+    view->setHtml(QStringLiteral("<body style='background: %1'>").arg(colour.name()));
+    window.show();
+    if (!Measure::waitFor(
+            [&] { return Measure::sameColour(Measure::screenColour(place.center()), colour); },
+            TimeoutMs))
+        qFatal("the bare web view did not show");
+    Measure::wait(500);
+
+    QList<double> enter;
+    for (int run = 0; run < Runs; ++run) {
+        const qint64 start = Measure::nowNs();
+        window.setGeometry(screen);
+        window.setWindowState(Qt::WindowFullScreen);
+        view->setGeometry(window.rect());
+        enter << msSince(start, Measure::waitForColour(corner, colour, TimeoutMs));
+        Measure::wait(500);
+        window.setWindowState(Qt::WindowNoState);
+        window.setGeometry(place);
+        view->setGeometry(window.rect());
+        Measure::wait(500);
+    }
+    return enter;
 }
 
 } // namespace
@@ -110,5 +144,10 @@ int fullScreenBenchmark(int argc, char **argv)
     std::printf("the program's CPU while the movie plays: in the window %.0f %% of a core, "
                 "full screen %.0f %%\n",
                 inWindow, fullScreen);
+
+    Measure::wait(500);
+    form->hide();
+    Measure::printMedian("a bare web view of one colour over the whole screen, for comparison",
+                         bareViewRuns(place, screen, movie, corner), 0);
     return 0;
 }

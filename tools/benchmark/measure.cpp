@@ -39,7 +39,8 @@ void printMedian(const char *what, const QList<double> &ms, double goalMs)
     QStringList each;
     for (double value : ms)
         each << QString::number(value, 'f', 0);
-    std::printf("%s: median %.0f ms (goal <= %.0f ms); each: %s\n", what, median(ms), goalMs,
+    const QString goal = goalMs > 0 ? QStringLiteral(" (goal <= %1 ms)").arg(goalMs) : QString();
+    std::printf("%s: median %.0f ms%s; each: %s\n", what, median(ms), qPrintable(goal),
                 qPrintable(each.join(QLatin1Char(' '))));
 }
 

@@ -19,7 +19,8 @@ qint64 nowNs(clockid_t clock = CLOCK_MONOTONIC);
 
 double median(QList<double> values);
 
-// Prints "<what>: median <m> ms (goal <= <goal> ms); each: ..." on one line.
+// Prints "<what>: median <m> ms (goal <= <goal> ms); each: ..." on one line; a figure given
+// for comparison has no goal (0).
 void printMedian(const char *what, const QList<double> &ms, double goalMs);
 
 struct ProcessPss {
