@@ -233,6 +233,7 @@ void Player::setVisible(bool visible)
             m_sleep.stop();
             if (!m_page->isVisible()) // asleep; an awake page needs no telling
                 m_page->setVisible(true);
+            setUpdatesEnabled(true);
             raise();
         }
         QWidget::setVisible(visible);
@@ -249,6 +250,9 @@ void Player::rest()
         focus->clearFocus(); // keys go to what lies on top
     m_resting = true;
     lower();
+    // What the page draws meanwhile lies under the catalogue; without a GPU each composition of
+    // it into the window holds this thread, which the engine's browser side runs on.
+    setUpdatesEnabled(false);
     QWidget::setVisible(true);
     if (m_engineReady)
         m_sleep.start();
