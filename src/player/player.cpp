@@ -15,6 +15,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPalette>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -39,6 +41,9 @@ namespace
 {
 
 constexpr qint64 InlineMovieBytes = 1024 * 1024;
+// The longest the view may take to show what the page drew at its new size: if the view showed
+// it before the page said so, nothing new may come.
+constexpr int NewSizeShownMs = 100;
 
 QString scriptCall(QLatin1String function, const QJsonArray &arguments = {})
 {
@@ -129,6 +134,9 @@ Player::Player(QWidget *parent)
     m_probeLimit.setSingleShot(true);
     m_probeLimit.setTimerType(Qt::PreciseTimer); // a coarse one may fire a little early
     connect(&m_probeLimit, &QTimer::timeout, this, &Player::judgeProbe);
+    m_newSizeShown.setSingleShot(true);
+    m_newSizeShown.setInterval(NewSizeShownMs);
+    connect(&m_newSizeShown, &QTimer::timeout, this, &Player::drawnAtNewSize);
     m_stuckAgain.setSingleShot(true);
     connect(&m_stuckAgain, &QTimer::timeout, this, &Player::lookAgain);
 
@@ -472,6 +480,25 @@ void Player::restartEngine()
     m_page->load(PlayerPage::address());
 }
 
+void Player::awaitNewSizeShown()
+{
+    m_newSizeShown.start();
+    // The web view draws the page in a Qt Quick scene of its own; the first rendering of it after
+    // the page's word shows the page at its new size, not the frame the engine shows meanwhile:
+    // the old picture in a corner of the new size.
+    if (auto *scene = m_view->findChild<QQuickWidget *>())
+        connect(scene->quickWindow(), &QQuickWindow::afterRendering, this, &Player::newSizeShown,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+void Player::newSizeShown()
+{
+    if (!m_newSizeShown.isActive())
+        return; // shown already
+    m_newSizeShown.stop();
+    emit drawnAtNewSize();
+}
+
 void Player::scriptMessage(const QString &what, const QString &detail)
 {
     if (what == PageMessage::Ready) {
@@ -485,6 +512,8 @@ void Player::scriptMessage(const QString &what, const QString &detail)
     } else if (what == PageMessage::Started) {
         if (m_movieRunning && QUrl(detail) == m_source)
             m_probe.start();
+    } else if (what == PageMessage::Resized) {
+        awaitNewSizeShown();
     } else if (what == PageMessage::FirstFrame) {
         emit firstFrame();
     } else if (what == PageMessage::Error) {

@@ -86,6 +86,8 @@ signals:
     void engineLost();
     // isShowing() changed.
     void showingChanged(bool showing);
+    // The page has drawn at the player's new size, and the view shows that drawing.
+    void drawnAtNewSize();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -104,6 +106,9 @@ private:
     void rest();
     void openLink(const QUrl &url);
     void scriptMessage(const QString &what, const QString &detail);
+    // The page has drawn at its new size: says so once the view has shown it.
+    void awaitNewSizeShown();
+    void newSizeShown();
     void run(const QString &script);
     void runPending();
 
@@ -131,5 +136,6 @@ private:
     ThreadClock m_sinceAnswer;  // since the page last answered a call or a probe
     QTimer m_probeLimit;        // for a call made behind that probe
     QTimer m_stuckAgain;        // the next look at a page that waited rather than ran
+    QTimer m_newSizeShown;      // the longest wait for the view to show the page's new size
     QElapsedTimer m_sinceRestart;
 };

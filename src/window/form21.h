@@ -5,6 +5,7 @@
 #include "window/exitlink.h"
 
 #include <QHash>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -58,6 +59,7 @@ private:
     // The movie over the whole screen the window is on, or back in the window; the window and
     // the player stay the same widgets throughout, so the movie plays on undisturbed.
     void setFullScreen(bool on);
+    void showResized();
     bool keyPressed(QWidget *target, int key);
     bool ScrollBox1KeyDown(int key);
     void showDownloadError();
@@ -89,6 +91,7 @@ private:
     QToolButton *m_offlineButton = nullptr;
     QToolButton *m_fullScreenButton = nullptr;
     QPoint m_placeBeforeFullScreen;
+    QTimer m_redrawWait; // the most the window waits for the page to draw at its new size
     OfflineProgress *m_offlineProgress = nullptr;
     OfflineKeeper *m_offlineKeeper = nullptr;
     std::optional<MemoryTuning::ForTransfers> m_transfers; // while every movie is being kept

@@ -4,6 +4,7 @@
   const Prefix = "@@player:";
   const Message = {
     Ready: "ready", Prepared: "prepared", Started: "started", FirstFrame: "firstframe", Error: "error",
+    Resized: "resized",
   };
   const report = (what, detail) =>
     console.info(Prefix + what + (detail === undefined ? "" : " " + detail));
@@ -139,6 +140,8 @@
     drawnAt = viewport();
   };
   window.addEventListener("resize", () => {
+    // The frame after the next one is drawn with what this handler sets.
+    requestAnimationFrame(() => requestAnimationFrame(() => report(Message.Resized)));
     const stage = current?.ruffle().metadata;
     if (!stage?.width || !stage?.height || (held && held !== current)) {
       releaseHeld();
