@@ -7,7 +7,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Debian 12's own versions: Qt 6.4, CMake 3.25.
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-private-dev qt6-webengine-dev libgl-dev zlib1g-dev liblzma-dev
+    qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-webengine-dev libgl-dev zlib1g-dev
+    liblzma-dev
     xvfb xauth x11-utils xdotool imagemagick
     fonts-wqy-zenhei curl clang-format
 )
