@@ -61,9 +61,7 @@ QList<double> bareViewRuns(const QRect &place, const QRect &screen, QColor colou
     view->setGeometry(window.rect());
     view->setHtml(QStringLiteral("<body style='background: %1'>").arg(colour.name()));
     window.show();
-    if (!Measure::waitFor(
-            [&] { return Measure::sameColour(Measure::screenColour(place.center()), colour); },
-            TimeoutMs))
+    if (!Measure::waitForColour(place.center(), colour, TimeoutMs))
         qFatal("the bare web view did not show");
     Measure::wait(500);
 
