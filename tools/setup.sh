@@ -8,7 +8,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-webengine-dev libgl-dev zlib1g-dev
-    liblzma-dev
+    liblzma-dev libxcb1-dev
     xvfb xauth x11-utils xdotool imagemagick
     fonts-wqy-zenhei curl clang-format
 )

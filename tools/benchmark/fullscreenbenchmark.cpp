@@ -23,6 +23,7 @@ namespace
 constexpr int Runs = 7;
 constexpr int Row = 0;
 constexpr int TimeoutMs = 10000;
+constexpr int FrameProbe = 40; // px left of the player
 
 double msSince(qint64 startNs, qint64 endNs)
 {
@@ -37,6 +38,36 @@ void pressKey(QWindow *window, Qt::Key key)
     QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
     QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
 }
+
+// When the window system first reported a window at `wanted`: the window's own move and resize
+// events say so as they come in, where a look from the event loop would wait behind the
+// window's composing. (A widget's geometry changes at once, before the window system has it.)
+class PlaceClock : public QObject
+{
+public:
+    PlaceClock(QWindow *window, const QRect &wanted)
+        : m_window(window)
+        , m_wanted(wanted)
+    {
+        window->installEventFilter(this);
+    }
+    void start() { m_at = 0; }
+    qint64 at() const { return m_at; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !m_at &&
+            m_window->geometry() == m_wanted)
+            m_at = Measure::nowNs();
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+    QRect m_wanted;
+    qint64 m_at = 0;
+};
 
 // The program's CPU while the movie plays on, in percent of a core: the web engine composes the
 // view in this process and, without a GPU, draws all of it here too.
@@ -105,33 +136,43 @@ int fullScreenBenchmark(int argc, char **argv)
     const QColor desktop = Measure::screenColour(corner);
     if (Measure::sameColour(desktop, movie))
         qFatal("the desktop has the movie's colour");
+    // Beside the player, the window's frame: back on screen only once the program has drawn the
+    // window again. Where the window was, the screen shows the desktop as soon as the window
+    // system has made it smaller, and inside it what it showed before.
+    const QPoint frame = player->mapToGlobal(QPoint(-FrameProbe, player->height() / 2));
+    const QColor frameColour = Measure::screenColour(frame);
+    if (Measure::sameColour(frameColour, movie))
+        qFatal("the window's frame has the movie's colour");
 
+    const QRect screen = form->screen()->geometry();
+    const QRect place = form->geometry();
+    const QPoint centre = player->mapToGlobal(player->rect().center());
+    PlaceClock filling(form->windowHandle(), screen);
+    PlaceClock placed(form->windowHandle(), place);
     QList<double> enter;
     QList<double> enterWindow;
     QList<double> leave;
     QList<double> leaveWindow;
-    const QRect screen = form->screen()->geometry();
-    const QRect place = form->geometry();
     for (int run = 0; run < Runs; ++run) {
+        // Both the screen and the window are watched from the key on.
         qint64 start = Measure::nowNs();
+        filling.start();
         pressKey(form->windowHandle(), Qt::Key_F11);
-        const bool sized =
-            Measure::waitFor([&] { return player->geometry().size() == screen.size(); }, TimeoutMs);
-        enterWindow << msSince(start, sized ? Measure::nowNs() : 0);
         enter << msSince(start, Measure::waitForColour(corner, movie, TimeoutMs));
+        enterWindow << msSince(start, filling.at());
         Measure::wait(500);
 
         start = Measure::nowNs();
+        placed.start();
         pressKey(form->windowHandle(), Qt::Key_Escape);
-        const bool placed = Measure::waitFor([&] { return form->geometry() == place; }, TimeoutMs);
-        leaveWindow << msSince(start, placed ? Measure::nowNs() : 0);
-        Measure::waitForColour(corner, desktop, TimeoutMs);
-        const QPoint centre = player->mapToGlobal(player->rect().center());
-        leave << msSince(start, Measure::waitForColour(centre, movie, TimeoutMs));
+        leave << msSince(
+            start, Measure::waitForColours(
+                       {{corner, desktop}, {centre, movie}, {frame, frameColour}}, TimeoutMs));
+        leaveWindow << msSince(start, placed.at());
         Measure::wait(500);
     }
     Measure::printMedian("F11 -> the movie over the whole screen", enter, 150);
-    Measure::printMedian("  of which the window and player at the screen's size", enterWindow, 150);
+    Measure::printMedian("  of which the window at the screen's size", enterWindow, 150);
     Measure::printMedian("Esc -> the window back, the movie in it", leave, 150);
     Measure::printMedian("  of which the window back at its place", leaveWindow, 150);
 

@@ -14,8 +14,15 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
 namespace Measure
 {
@@ -154,18 +161,49 @@ void wait(int ms)
     waitFor([] { return false; }, ms, ms);
 }
 
+qint64 waitForColours(const QList<ScreenPoint> &points, int ms)
+{
+    // Read on a connection and a thread of their own, so that when the screen showed the colours
+    // is known even while this thread is held (the window composing its next frame, for one).
+    std::atomic<qint64> shown{0};
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        QList<xcb_get_image_cookie_t> asked(points.size());
+        while (!stop && !xcb_connection_has_error(connection)) {
+            const qint64 now = nowNs();
+            for (qsizetype i = 0; i < points.size(); ++i)
+                asked[i] =
+                    xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root,
+                                  qint16(points[i].at.x()), qint16(points[i].at.y()), 1, 1, ~0u);
+            bool all = true;
+            for (qsizetype i = 0; i < points.size(); ++i) {
+                xcb_get_image_reply_t *image = xcb_get_image_reply(connection, asked[i], nullptr);
+                const bool read = image != nullptr;
+                quint32 pixel = 0; // 24 bits of colour in 32, as X keeps a 24-bit screen
+                if (read)
+                    std::memcpy(&pixel, xcb_get_image_data(image), sizeof pixel);
+                std::free(image);
+                all = all && read && sameColour(QColor::fromRgb(pixel), points[i].colour);
+            }
+            if (all) {
+                shown = now;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        xcb_disconnect(connection);
+    });
+    waitFor([&] { return shown != 0; }, ms);
+    stop = true;
+    reader.join();
+    return shown;
+}
+
 qint64 waitForColour(const QPoint &at, const QColor &colour, int ms)
 {
-    qint64 shown = 0;
-    waitFor(
-        [&] {
-            const qint64 now = nowNs();
-            if (sameColour(screenColour(at), colour))
-                shown = now;
-            return shown != 0;
-        },
-        ms);
-    return shown;
+    return waitForColours({{at, colour}}, ms);
 }
 
 } // namespace Measure

@@ -1,14 +1,13 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QMap>
+#include <QPoint>
 #include <QString>
 
 #include <ctime>
 #include <functional>
-
-class QColor;
-class QPoint;
 
 // What the figures are measured with.
 namespace Measure
@@ -53,8 +52,19 @@ bool waitFor(const std::function<bool()> &done, int ms, int everyMs = 5);
 // Lets the program run for `ms`, as waitFor does.
 void wait(int ms);
 
-// When `colour` first showed at `at` on screen, on nowNs()'s clock; 0 if not within `ms`. The
-// screen is read every 5 ms, with the event loop running between reads.
+// A colour expected on screen at a point in global coordinates.
+struct ScreenPoint {
+    QPoint at;
+    QColor colour;
+};
+
+// When the screen first showed all `points` in their colours at once, on nowNs()'s clock; 0 if
+// not within `ms`. The screen is read every 5 ms by a thread of its own, while this thread runs
+// its event loop: a read made by this thread would wait behind whatever holds it (the program
+// composing its window, for one) and see the screen late.
+qint64 waitForColours(const QList<ScreenPoint> &points, int ms);
+
+// The same for one point.
 qint64 waitForColour(const QPoint &at, const QColor &colour, int ms);
 
 } // namespace Measure
