@@ -140,8 +140,13 @@
     drawnAt = viewport();
   };
   window.addEventListener("resize", () => {
-    // The frame after the next one is drawn with what this handler sets.
-    requestAnimationFrame(() => requestAnimationFrame(() => report(Message.Resized)));
+    // Told three animation frames on, the program nearly always finds the frame drawn with what
+    // this handler sets in the web view. Told two frames on (a report travels apart from the
+    // frames), the view often still had the engine's frame of the old picture in a corner of the
+    // new size, the rest empty: 11 times in 21, against 3 in 28.
+    const afterFrames = (n, then) =>
+      (n ? requestAnimationFrame(() => afterFrames(n - 1, then)) : then());
+    afterFrames(3, () => report(Message.Resized));
     const stage = current?.ruffle().metadata;
     if (!stage?.width || !stage?.height || (held && held !== current)) {
       releaseHeld();
