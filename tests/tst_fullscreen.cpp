@@ -174,6 +174,7 @@ void TestFullScreen::theMoviePlaysOnInFullScreen()
     const QUrl source = player()->source();
     QSignalSpy firstFrames(player(), &Player::firstFrame);
     QSignalSpy loads(page, &QWebEnginePage::loadStarted);
+    QSignalSpy drawnAtNewSize(player(), &Player::drawnAtNewSize);
 
     QVERIFY(fullScreenButton()->isVisible());
     if (byButton)
@@ -182,6 +183,8 @@ void TestFullScreen::theMoviePlaysOnInFullScreen()
         press(Qt::Key_F11);
     QVERIFY(m_form->isFullScreen());
     QTRY_VERIFY_WITH_TIMEOUT(screenCornersAre(Later), 10000);
+    // Shown once the view had the page's frame at the screen's size, not at the window's limit.
+    QTRY_VERIFY_WITH_TIMEOUT(!drawnAtNewSize.isEmpty(), 10000);
     QCOMPARE(m_form->geometry(), m_form->screen()->geometry());
     QCOMPARE(player()->size(), m_form->size());
     QCOMPARE(playerCentre(), Later);

@@ -24,6 +24,7 @@ inline constexpr QLatin1String LoadBytes("playerLoadBytes"); // (base64 bytes, u
 inline constexpr QLatin1String LoadFile("playerLoadFile");   // (file url)
 inline constexpr QLatin1String Stop("playerStop");
 inline constexpr QLatin1String Prepare("playerPrepare");
-inline constexpr QLatin1String WarmUp("playerWarmUp"); // (base64 warm-up movie)
+inline constexpr QLatin1String WarmUp("playerWarmUp");       // (base64 warm-up movie)
+inline constexpr QLatin1String SizeShown("playerSizeShown"); // the view showed the new size
 
 } // namespace PageMessage

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPalette>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -30,6 +32,7 @@
 #include <qt_windows.h>
 #endif
 
+#include <array>
 #include <utility>
 #ifdef Q_OS_LINUX
 #include <QBackingStore>
@@ -41,9 +44,13 @@ namespace
 {
 
 constexpr qint64 InlineMovieBytes = 1024 * 1024;
-// The longest the view may take to show what the page drew at its new size: if the view showed
-// it before the page said so, nothing new may come.
+// The view may have rendered the page's frame at a new size before the page said it has drawn
+// it, and a still movie draws nothing after it: if no rendering has shown the frame this long
+// after the page's word, the view is asked for one.
 constexpr int NewSizeShownMs = 100;
+// How long the view's renderings are looked at for the page's frame at a new size once the page
+// has drawn it; the window has its own limit for a page that never draws it.
+constexpr qint64 LookForNewSizeMs = 1000;
 
 QString scriptCall(QLatin1String function, const QJsonArray &arguments = {})
 {
@@ -136,7 +143,10 @@ Player::Player(QWidget *parent)
     connect(&m_probeLimit, &QTimer::timeout, this, &Player::judgeProbe);
     m_newSizeShown.setSingleShot(true);
     m_newSizeShown.setInterval(NewSizeShownMs);
-    connect(&m_newSizeShown, &QTimer::timeout, this, &Player::drawnAtNewSize);
+    connect(&m_newSizeShown, &QTimer::timeout, this, [this] {
+        if (auto *scene = m_view->findChild<QQuickWidget *>())
+            scene->quickWindow()->update();
+    });
     m_stuckAgain.setSingleShot(true);
     connect(&m_stuckAgain, &QTimer::timeout, this, &Player::lookAgain);
 
@@ -482,21 +492,38 @@ void Player::restartEngine()
 
 void Player::awaitNewSizeShown()
 {
+    // The web view draws the page in a Qt Quick scene of its own, which renders whatever the
+    // engine has: for a while its last frame at the old size, in a corner of the new one.
+    auto *scene = m_view->findChild<QQuickWidget *>();
+    if (!scene)
+        return;
+    m_sinceNewSize.start();
     m_newSizeShown.start();
-    // The web view draws the page in a Qt Quick scene of its own; the first rendering of it after
-    // the page's word shows the page at its new size, not the frame the engine shows meanwhile:
-    // the old picture in a corner of the new size.
-    if (auto *scene = m_view->findChild<QQuickWidget *>())
-        connect(scene->quickWindow(), &QQuickWindow::afterRendering, this, &Player::newSizeShown,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    if (!m_newSizeWatch)
+        m_newSizeWatch = connect(scene->quickWindow(), &QQuickWindow::afterRendering, this,
+                                 [this, scene] { lookForNewSize(scene->quickWindow()); });
 }
 
-void Player::newSizeShown()
+void Player::lookForNewSize(QQuickWindow *scene)
 {
-    if (!m_newSizeShown.isActive())
-        return; // shown already
+    // The page marks its frames at a new size with a column at their right edge whose colour's
+    // two lowest bits of red, green and blue are 1, 2 and 3 (player.js, showMark).
+    const QSize size = scene->size() * scene->devicePixelRatio();
+    std::array<uchar, 4> rgba{};
+    scene->beginExternalCommands(); // the scene's drawing so far is done, into its framebuffer
+    if (QOpenGLContext *gl = QOpenGLContext::currentContext())
+        gl->functions()->glReadPixels(size.width() - 1, size.height() / 2, 1, 1, GL_RGBA,
+                                      GL_UNSIGNED_BYTE, rgba.data());
+    scene->endExternalCommands();
+    const bool marked = (rgba[0] & 3) == 1 && (rgba[1] & 3) == 2 && (rgba[2] & 3) == 3;
+    if (!marked && m_sinceNewSize.elapsed() < LookForNewSizeMs)
+        return;
     m_newSizeShown.stop();
-    emit drawnAtNewSize();
+    disconnect(m_newSizeWatch);
+    // Not a call of run(): it is no movie's, and nothing is made again of it after a restart.
+    m_page->runJavaScript(scriptCall(PageMessage::SizeShown));
+    if (marked)
+        emit drawnAtNewSize();
 }
 
 void Player::scriptMessage(const QString &what, const QString &detail)

@@ -13,6 +13,7 @@
 
 class PlayerPage;
 class PlayerScheme;
+class QQuickWindow;
 class QWebEngineProfile;
 class QWebEngineView;
 class StreamDevice;
@@ -106,9 +107,9 @@ private:
     void rest();
     void openLink(const QUrl &url);
     void scriptMessage(const QString &what, const QString &detail);
-    // The page has drawn at its new size: says so once the view has shown it.
+    // The page has drawn at its new size: says so once a rendering of the view shows that.
     void awaitNewSizeShown();
-    void newSizeShown();
+    void lookForNewSize(QQuickWindow *scene);
     void run(const QString &script);
     void runPending();
 
@@ -132,10 +133,12 @@ private:
     QTimer m_sleep;
     CallWatch m_watch{StuckMs};
     QTimer m_probe;
-    QElapsedTimer m_unanswered; // since the probe the page has not answered yet was made
-    ThreadClock m_sinceAnswer;  // since the page last answered a call or a probe
-    QTimer m_probeLimit;        // for a call made behind that probe
-    QTimer m_stuckAgain;        // the next look at a page that waited rather than ran
-    QTimer m_newSizeShown;      // the longest wait for the view to show the page's new size
+    QElapsedTimer m_unanswered;   // since the probe the page has not answered yet was made
+    ThreadClock m_sinceAnswer;    // since the page last answered a call or a probe
+    QTimer m_probeLimit;          // for a call made behind that probe
+    QTimer m_stuckAgain;          // the next look at a page that waited rather than ran
+    QTimer m_newSizeShown;        // then a rendering is asked for, if none has shown the size
+    QElapsedTimer m_sinceNewSize; // since the page said it has drawn at a new size
+    QMetaObject::Connection m_newSizeWatch;
     QElapsedTimer m_sinceRestart;
 };

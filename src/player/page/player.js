@@ -139,17 +139,35 @@
     held = null;
     drawnAt = viewport();
   };
+  // The program shows the window at a new size once the web view has a frame the page drew at
+  // that size: until then the view has the engine's last frame in a corner of the new size, the
+  // rest empty. The page says when it has drawn at the new size, and that frame has a column at
+  // its right edge in the page's background colour with the two lowest bits of red, green and
+  // blue set to 1, 2 and 3, which no eye tells apart and the program looks for in the view's
+  // renderings (Player::lookForNewSize): the word and the frames reach the program apart. The
+  // column stays until the program has seen it, or given up.
+  const mark = document.createElement("div");
+  mark.style.cssText = "position: fixed; right: 0; top: 0; width: 1px; height: 100%; " +
+    "z-index: 2147483647; pointer-events: none; display: none";
+  window.playerSizeShown = () => (mark.style.display = "none");
+  const showMark = (background) => {
+    const rgb = Number.parseInt(/^#([0-9a-f]{6})$/i.exec(background ?? "")?.[1] ?? "0", 16);
+    const channel = (shift, low) => ((rgb >> shift) & 0xfc) | low;
+    mark.style.background = `rgb(${channel(16, 1)}, ${channel(8, 2)}, ${channel(0, 3)})`;
+    mark.style.display = "block";
+    if (!mark.isConnected) document.body.appendChild(mark);
+  };
   window.addEventListener("resize", () => {
     // Told three animation frames on, the program nearly always finds the frame drawn with what
-    // this handler sets in the web view. Told two frames on (a report travels apart from the
-    // frames), the view often still had the engine's frame of the old picture in a corner of the
-    // new size, the rest empty: 11 times in 21, against 3 in 28.
+    // this handler sets in the web view's next rendering, and reads no rendering of the engine's
+    // old frame, each read waiting for that rendering to end.
     const afterFrames = (n, then) =>
       (n ? requestAnimationFrame(() => afterFrames(n - 1, then)) : then());
     afterFrames(3, () => report(Message.Resized));
     const stage = current?.ruffle().metadata;
     if (!stage?.width || !stage?.height || (held && held !== current)) {
       releaseHeld();
+      showMark(null);
       return;
     }
     const now = viewport();
@@ -165,6 +183,7 @@
     });
     if (stage.backgroundColor)
       document.body.style.background = stage.backgroundColor;
+    showMark(stage.backgroundColor);
     // The engine sees its new size on its next tick.
     const p = held;
     setTimeout(() => {
