@@ -495,13 +495,17 @@ void Player::awaitNewSizeShown()
     // The web view draws the page in a Qt Quick scene of its own, which renders whatever the
     // engine has: for a while its last frame at the old size, in a corner of the new one.
     auto *scene = m_view->findChild<QQuickWidget *>();
-    if (!scene)
+    if (!m_nextSizeWatched || !scene) {
+        m_page->runJavaScript(scriptCall(PageMessage::SizeShown));
         return;
+    }
     m_sinceNewSize.start();
     m_newSizeShown.start();
-    if (!m_newSizeWatch)
-        m_newSizeWatch = connect(scene->quickWindow(), &QQuickWindow::afterRendering, this,
-                                 [this, scene] { lookForNewSize(scene->quickWindow()); });
+    if (!m_newSizeWatch) {
+        QQuickWindow *window = scene->quickWindow();
+        m_newSizeWatch = connect(window, &QQuickWindow::afterRendering, this,
+                                 [this, window] { lookForNewSize(window); });
+    }
 }
 
 void Player::lookForNewSize(QQuickWindow *scene)
@@ -511,13 +515,17 @@ void Player::lookForNewSize(QQuickWindow *scene)
     const QSize size = scene->size() * scene->devicePixelRatio();
     std::array<uchar, 4> rgba{};
     scene->beginExternalCommands(); // the scene's drawing so far is done, into its framebuffer
-    if (QOpenGLContext *gl = QOpenGLContext::currentContext())
-        gl->functions()->glReadPixels(size.width() - 1, size.height() / 2, 1, 1, GL_RGBA,
-                                      GL_UNSIGNED_BYTE, rgba.data());
+    if (QOpenGLContext *gl = QOpenGLContext::currentContext()) {
+        QOpenGLFunctions *f = gl->functions();
+        if (f->glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+            f->glReadPixels(size.width() - 1, size.height() / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            rgba.data());
+    }
     scene->endExternalCommands();
     const bool marked = (rgba[0] & 3) == 1 && (rgba[1] & 3) == 2 && (rgba[2] & 3) == 3;
     if (!marked && m_sinceNewSize.elapsed() < LookForNewSizeMs)
         return;
+    m_nextSizeWatched = false;
     m_newSizeShown.stop();
     disconnect(m_newSizeWatch);
     // Not a call of run(): it is no movie's, and nothing is made again of it after a restart.

@@ -70,6 +70,10 @@ public:
     // Starts the engine with no movie, so that the first movie starts quickly.
     void warmUp();
 
+    // The player is about to take a new size, and its window waits for drawnAtNewSize. Only then
+    // are the view's renderings read: each read waits for that rendering to end.
+    void watchNextSize() { m_nextSizeWatched = true; }
+
     // Once the engine runs, a hidden player rests shown under its siblings: see rest().
     void setVisible(bool visible) override;
     // Shown for a movie, rather than hidden or resting.
@@ -107,7 +111,8 @@ private:
     void rest();
     void openLink(const QUrl &url);
     void scriptMessage(const QString &what, const QString &detail);
-    // The page has drawn at its new size: says so once a rendering of the view shows that.
+    // The page has drawn at its new size: says so once a rendering of the view shows that, if
+    // watched for; else lets the page drop its mark.
     void awaitNewSizeShown();
     void lookForNewSize(QQuickWindow *scene);
     void run(const QString &script);
@@ -140,5 +145,6 @@ private:
     QTimer m_newSizeShown;        // then a rendering is asked for, if none has shown the size
     QElapsedTimer m_sinceNewSize; // since the page said it has drawn at a new size
     QMetaObject::Connection m_newSizeWatch;
+    bool m_nextSizeWatched = false;
     QElapsedTimer m_sinceRestart;
 };
