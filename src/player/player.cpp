@@ -144,8 +144,8 @@ Player::Player(QWidget *parent)
     m_newSizeShown.setSingleShot(true);
     m_newSizeShown.setInterval(NewSizeShownMs);
     connect(&m_newSizeShown, &QTimer::timeout, this, [this] {
-        if (auto *scene = m_view->findChild<QQuickWidget *>())
-            scene->quickWindow()->update();
+        if (m_newSizeScene)
+            m_newSizeScene->update();
     });
     m_stuckAgain.setSingleShot(true);
     connect(&m_stuckAgain, &QTimer::timeout, this, &Player::lookAgain);
@@ -501,15 +501,16 @@ void Player::awaitNewSizeShown()
     }
     m_sinceNewSize.start();
     m_newSizeShown.start();
-    if (!m_newSizeWatch) {
-        QQuickWindow *window = scene->quickWindow();
-        m_newSizeWatch = connect(window, &QQuickWindow::afterRendering, this,
-                                 [this, window] { lookForNewSize(window); });
-    }
+    m_newSizeScene = scene->quickWindow();
+    if (!m_newSizeWatch)
+        m_newSizeWatch =
+            connect(m_newSizeScene, &QQuickWindow::afterRendering, this, &Player::lookForNewSize);
 }
 
-void Player::lookForNewSize(QQuickWindow *scene)
+void Player::lookForNewSize()
 {
+    // Called by the scene's own signal: the scene exists.
+    QQuickWindow *scene = m_newSizeScene;
     // The page marks its frames at a new size with a column at their right edge whose colour's
     // two lowest bits of red, green and blue are 1, 2 and 3 (player.js, showMark).
     const QSize size = scene->size() * scene->devicePixelRatio();

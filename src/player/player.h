@@ -114,7 +114,7 @@ private:
     // The page has drawn at its new size: says so once a rendering of the view shows that, if
     // watched for; else lets the page drop its mark.
     void awaitNewSizeShown();
-    void lookForNewSize(QQuickWindow *scene);
+    void lookForNewSize();
     void run(const QString &script);
     void runPending();
 
@@ -144,6 +144,7 @@ private:
     QTimer m_stuckAgain;          // the next look at a page that waited rather than ran
     QTimer m_newSizeShown;        // then a rendering is asked for, if none has shown the size
     QElapsedTimer m_sinceNewSize; // since the page said it has drawn at a new size
+    QPointer<QQuickWindow> m_newSizeScene; // the view's scene, where the new size is looked for
     QMetaObject::Connection m_newSizeWatch;
     bool m_nextSizeWatched = false;
     QElapsedTimer m_sinceRestart;
