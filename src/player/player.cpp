@@ -494,17 +494,18 @@ void Player::awaitNewSizeShown()
 {
     // The web view draws the page in a Qt Quick scene of its own, which renders whatever the
     // engine has: for a while its last frame at the old size, in a corner of the new one.
-    auto *scene = m_view->findChild<QQuickWidget *>();
-    if (!m_nextSizeWatched || !scene) {
+    auto *scene = m_nextSizeWatched ? m_view->findChild<QQuickWidget *>() : nullptr;
+    if (!scene) {
         m_page->runJavaScript(scriptCall(PageMessage::SizeShown));
         return;
     }
     m_sinceNewSize.start();
     m_newSizeShown.start();
+    // Watched afresh each time, on the scene the view has now.
+    disconnect(m_newSizeWatch);
     m_newSizeScene = scene->quickWindow();
-    if (!m_newSizeWatch)
-        m_newSizeWatch =
-            connect(m_newSizeScene, &QQuickWindow::afterRendering, this, &Player::lookForNewSize);
+    m_newSizeWatch =
+        connect(m_newSizeScene, &QQuickWindow::afterRendering, this, &Player::lookForNewSize);
 }
 
 void Player::lookForNewSize()
