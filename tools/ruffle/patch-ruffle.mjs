@@ -44,6 +44,9 @@ const changes = [ // [name, anchor, replacement], applied in this order
   ["loaded", "this.element.dispatchEvent(new CustomEvent(gn.LOADED_DATA))}",
     "this.element.dispatchEvent(new CustomEvent(gn.LOADED_DATA))," +
     "queueMicrotask(()=>this.showFirstFrame())}"],
+  // No download progress: it is for a loading screen that never shows, and following it copies
+  // the 14 MB wasm through a script stream before the engine compiles it.
+  ["no progress", "await on(this.onRuffleDownloadProgress.bind(this))", "await on()"],
   // The element's public API (element.ruffle()) gets prepare(config) too.
   ["public prepare", 'async load(e,n=!1){await En(this,Cn,"f").load(e,n)}',
     'async load(e,n=!1){await En(this,Cn,"f").load(e,n)}' +
@@ -63,14 +66,18 @@ if (installed !== version) {
 }
 const file = join(dir, "ruffle.js");
 let text = readFileSync(file, "utf8");
-if (text.includes("freshOrPrepared")) { // written only by this script, all changes at once
+// The first line names the changes made, so that a file with an older set of them is told apart.
+const stamp = `/* changed by tools/ruffle/patch-ruffle.mjs: ${changes.map(([name]) => name).join(", ")} */\n`;
+if (text.startsWith(stamp)) {
   console.log(`patch-ruffle: ${file} already has our changes, nothing to do`);
   process.exit(0);
 }
+if (text.includes("freshOrPrepared")) // written only by this script
+  fail(`${file} has an older set of our changes: run \`npm ci\` to install Ruffle afresh`);
 for (const [name, anchor, replacement] of changes) {
   const found = text.split(anchor).length - 1;
   if (found !== 1) fail(`anchor "${name}" occurs ${found} times in ${file}, not once: ${anchor}`);
   text = text.replace(anchor, () => replacement);
 }
-writeFileSync(file, text);
+writeFileSync(file, stamp + text);
 console.log(`patch-ruffle: made ${changes.length} changes to ${file}`);

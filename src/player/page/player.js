@@ -28,33 +28,49 @@
   const loadPrefix = "player://app/load/";
   let loads = 0;
   let liveLoad = null;
+  // A response for `href`, read through the program's scheme.
+  const read = (href) => new Promise((resolve, reject) => {
+    const xhr = new XMLHttpRequest();
+    xhr.open("GET", routed(href));
+    xhr.responseType = "arraybuffer";
+    xhr.onload = () => {
+      const status = xhr.status || 200;
+      if (status < 200 || status > 599) return reject(new TypeError("Failed to fetch"));
+      const response = new Response(xhr.response, {
+        status,
+        headers: { "Content-Type": xhr.getResponseHeader("Content-Type") || "" },
+      });
+      // Ruffle takes the movie's own URL from the response.
+      Object.defineProperty(response, "url", { value: href });
+      resolve(response);
+    };
+    xhr.onerror = xhr.onabort = () => reject(new TypeError("Failed to fetch " + href));
+    xhr.send();
+  });
+  // Ruffle's wasm, 14 MB, is read from the start, while Ruffle's own script is still being
+  // compiled, rather than once the first instance is built. It is the pinned Ruffle's build for
+  // engines with the wasm extensions, which this one has; should Ruffle ask for another, this
+  // read is only wasted.
+  const engineFolder = new URL("ruffle/", document.baseURI).href;
+  const engineWasm = engineFolder + "826bb0938097485a2c9d.wasm";
+  let engineWasmRead = read(engineWasm);
+  engineWasmRead.catch(() => {}); // Ruffle's own fetch reports a failure
   window.fetch = (input, init) => {
     const url = typeof input === "string" || input instanceof URL ? String(input) : input.url;
     if (/^(data|blob):/.test(url)) return nativeFetch(input, init);
     let href = new URL(url, document.baseURI).href;
+    if (engineWasmRead && href.startsWith(engineFolder) && href.endsWith(".wasm")) {
+      const early = href === engineWasm ? engineWasmRead : null;
+      engineWasmRead = null;
+      if (early) return early;
+      console.warn("Ruffle asked for", href, "not the wasm read ahead");
+    }
     if (href.startsWith(loadPrefix)) {
       if (href !== liveLoad) return Promise.reject(new TypeError("Failed to fetch: movie dropped"));
       href = movieUrl;
     }
     if (href.startsWith(movieBase) && movieUrl) href = new URL(href.slice(movieBase.length), movieUrl).href;
-    return new Promise((resolve, reject) => {
-      const xhr = new XMLHttpRequest();
-      xhr.open("GET", routed(href));
-      xhr.responseType = "arraybuffer";
-      xhr.onload = () => {
-        const status = xhr.status || 200;
-        if (status < 200 || status > 599) return reject(new TypeError("Failed to fetch"));
-        const response = new Response(xhr.response, {
-          status,
-          headers: { "Content-Type": xhr.getResponseHeader("Content-Type") || "" },
-        });
-        // Ruffle takes the movie's own URL from the response.
-        Object.defineProperty(response, "url", { value: href });
-        resolve(response);
-      };
-      xhr.onerror = xhr.onabort = () => reject(new TypeError("Failed to fetch " + href));
-      xhr.send();
-    });
+    return read(href);
   };
 
   window.RufflePlayer = window.RufflePlayer || {};
