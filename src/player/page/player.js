@@ -49,8 +49,8 @@
   });
   // Ruffle's wasm, 14 MB, is read from the start, while Ruffle's own script is still being
   // compiled, rather than once the first instance is built. It is the pinned Ruffle's build for
-  // engines with the wasm extensions, which this one has; should Ruffle ask for another, this
-  // read is only wasted.
+  // engines with the wasm extensions, which this one has (tools/ruffle/patch-ruffle.mjs checks the
+  // name); should Ruffle ask for the other, this read is only wasted.
   const engineFolder = new URL("ruffle/", document.baseURI).href;
   const engineWasm = engineFolder + "826bb0938097485a2c9d.wasm";
   let engineWasmRead = read(engineWasm);
