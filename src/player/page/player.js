@@ -51,19 +51,17 @@
   // compiled, rather than once the first instance is built. It is the pinned Ruffle's build for
   // engines with the wasm extensions, which this one has (tools/ruffle/patch-ruffle.mjs checks the
   // name); should Ruffle ask for the other, this read is only wasted.
-  const engineFolder = new URL("ruffle/", document.baseURI).href;
-  const engineWasm = engineFolder + "826bb0938097485a2c9d.wasm";
+  const engineWasm = new URL("ruffle/826bb0938097485a2c9d.wasm", document.baseURI).href;
   let engineWasmRead = read(engineWasm);
   engineWasmRead.catch(() => {}); // Ruffle's own fetch reports a failure
   window.fetch = (input, init) => {
     const url = typeof input === "string" || input instanceof URL ? String(input) : input.url;
     if (/^(data|blob):/.test(url)) return nativeFetch(input, init);
     let href = new URL(url, document.baseURI).href;
-    if (engineWasmRead && href.startsWith(engineFolder) && href.endsWith(".wasm")) {
-      const early = href === engineWasm ? engineWasmRead : null;
-      engineWasmRead = null;
-      if (early) return early;
-      console.warn("Ruffle asked for", href, "not the wasm read ahead");
+    if (href === engineWasm && engineWasmRead) {
+      const early = engineWasmRead;
+      engineWasmRead = null; // the engine reads its wasm once
+      return early;
     }
     if (href.startsWith(loadPrefix)) {
       if (href !== liveLoad) return Promise.reject(new TypeError("Failed to fetch: movie dropped"));
