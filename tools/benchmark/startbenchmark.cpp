@@ -77,17 +77,19 @@ void printParts(const QString &self)
 void printClicks(const QString &self, int clickAt, int goalMs, const QString &fullCache)
 {
     QList<double> ms;
+    QList<double> pageMs; // the page's word that it drew the movie's first frame
     for (int run = 0; run < Runs; ++run) {
         const QList<double> values = runChild(self, clickAt, fullCache);
         ms << (values.isEmpty() ? -1 : values.first());
+        pageMs << (values.size() > 1 ? values.at(1) : -1);
     }
     QStringList each;
     for (double value : ms)
         each << QString::number(value, 'f', 0);
     std::printf("click %d ms after the first paint -> movie on screen%s, median of %d starts: "
-                "%.0f ms (goal <= %d ms); each: %s\n",
+                "%.0f ms (goal <= %d ms), the page's first frame at %.0f ms; each: %s\n",
                 clickAt, fullCache.isEmpty() ? "" : " (full cache)", Runs, Measure::median(ms),
-                goalMs, qPrintable(each.join(QLatin1Char(' '))));
+                goalMs, Measure::median(pageMs), qPrintable(each.join(QLatin1Char(' '))));
 }
 
 } // namespace
@@ -115,7 +117,8 @@ int startChild(int argc, char **argv)
                 [&] { return Measure::nowNs() - painted.ns >= clickAtMs * 1000000LL; },
                 clickAtMs + 1000, 1))
             return 1;
-        std::printf("%.1f\n", session.clickTile(0));
+        const double shownMs = session.clickTile(0);
+        std::printf("%.1f %.1f\n", shownMs, session.firstFrameMs());
         return 0;
     }
 
