@@ -105,11 +105,15 @@ void Player::initialize()
         flags += " --ignore-gpu-blocklist";
     // Lets the page free a finished movie's memory at once; compiles each of Ruffle's functions
     // when it first runs rather than all of them up front: a movie runs a small part of them,
-    // and compiled code for the whole engine held about 40 MB; and optimises its busiest
-    // functions on one thread, not one per core: on two cores that work starved the page and
-    // the drawing, and the engine took twice as long to start.
+    // and compiled code for the whole engine held about 40 MB; optimises its busiest functions
+    // on one thread, not one per core: on two cores that work starved the page and the drawing,
+    // and the engine took twice as long to start; and optimises only functions that run for
+    // long, such as a big movie's decompression: with the default budget, most of what the
+    // engine's start and a movie's first frames run was optimised meanwhile, a core's work for
+    // about two seconds, and the first movie came 100-350 ms later.
     if (!flags.contains("--js-flags"))
-        flags += " --js-flags=--expose-gc,--wasm-lazy-compilation,--wasm-num-compilation-tasks=1";
+        flags += " --js-flags=--expose-gc,--wasm-lazy-compilation,--wasm-num-compilation-tasks=1,"
+                 "--wasm-tiering-budget=2000000000";
     // Sound is played from the browser process itself rather than from a process of its own,
     // which would hold about 20 MB more while a movie plays.
     if (!flags.contains("AudioServiceOutOfProcess"))
