@@ -110,10 +110,12 @@ void Player::initialize()
     // and the engine took twice as long to start; and optimises only functions that run for
     // long, such as a big movie's decompression: with the default budget, most of what the
     // engine's start and a movie's first frames run was optimised meanwhile, a core's work for
-    // about two seconds, and the first movie came 100-350 ms later.
+    // about two seconds, and the first movie came 100-350 ms later. Each function is checked
+    // when it is first compiled, too, not all of Ruffle's 14 MB before it starts: that check
+    // took some 70 ms of the engine's start.
     if (!flags.contains("--js-flags"))
-        flags += " --js-flags=--expose-gc,--wasm-lazy-compilation,--wasm-num-compilation-tasks=1,"
-                 "--wasm-tiering-budget=2000000000";
+        flags += " --js-flags=--expose-gc,--wasm-lazy-compilation,--wasm-lazy-validation,"
+                 "--wasm-num-compilation-tasks=1,--wasm-tiering-budget=2000000000";
     // Sound is played from the browser process itself rather than from a process of its own,
     // which would hold about 20 MB more while a movie plays.
     if (!flags.contains("AudioServiceOutOfProcess"))
