@@ -28,11 +28,11 @@
   const loadPrefix = "player://app/load/";
   let loads = 0;
   let liveLoad = null;
-  // A response for `href`, read through the program's scheme.
-  const read = (href) => new Promise((resolve, reject) => {
+  // A response for `href`, read through the program's scheme as `type` ("arraybuffer" or "blob").
+  const read = (href, type = "arraybuffer") => new Promise((resolve, reject) => {
     const xhr = new XMLHttpRequest();
     xhr.open("GET", routed(href));
-    xhr.responseType = "arraybuffer";
+    xhr.responseType = type;
     xhr.onload = () => {
       const status = xhr.status || 200;
       if (status < 200 || status > 599) return reject(new TypeError("Failed to fetch"));
@@ -50,9 +50,11 @@
   // Ruffle's wasm, 14 MB, is read from the start, while Ruffle's own script is still being
   // compiled, rather than once the first instance is built. It is the pinned Ruffle's build for
   // engines with the wasm extensions, which this one has (tools/ruffle/patch-ruffle.mjs checks the
-  // name); should Ruffle ask for the other, this read is only wasted.
+  // name); should Ruffle ask for the other, this read is only wasted. It is read as a blob, which
+  // the browser side keeps: read into this page's memory, each of its chunks held up this thread,
+  // and the file came 110-210 ms later, though compiling it from the blob is no slower.
   const engineWasm = new URL("ruffle/826bb0938097485a2c9d.wasm", document.baseURI).href;
-  let engineWasmRead = read(engineWasm);
+  let engineWasmRead = read(engineWasm, "blob");
   engineWasmRead.catch(() => {}); // Ruffle's own fetch reports a failure
   window.fetch = (input, init) => {
     const url = typeof input === "string" || input instanceof URL ? String(input) : input.url;
