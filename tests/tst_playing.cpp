@@ -3,6 +3,7 @@
 #include "moviecolour.h"
 #include "movies/movietable.h"
 #include "movieserver.h"
+#include "pagescript.h"
 #include "player/player.h"
 #include "testmain.h"
 #include "window/form21.h"
@@ -27,6 +28,7 @@ private slots:
     void showAllKeepsTheStageInProportion_data();
     void showAllKeepsTheStageInProportion();
     void everyTilePlaysItsOwnMovie();
+    void aShaderThatFailsFailsItsProgram();
 
 private:
     QImage grabPlayer() const;
@@ -160,3 +162,33 @@ void TestPlaying::everyTilePlaysItsOwnMovie()
 
 CATALOGUE_TEST_MAIN(TestPlaying)
 #include "tst_playing.moc"
+
+void TestPlaying::aShaderThatFailsFailsItsProgram()
+{
+    // The page answers the engine's questions about a shader itself, and leaves the verdict to
+    // the program's link: a shader that does not compile must still fail it, with a log.
+    auto *player = m_form->findChild<Player *>();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return pageScript(player, QStringLiteral("typeof playerWarmUp")) == "function"; },
+        30000));
+    const QVariant linked = pageScript(player, QStringLiteral(R"((() => {
+        const gl = document.createElement("canvas").getContext("webgl2");
+        const link = (body) => {
+          const program = gl.createProgram();
+          const sources = [[gl.VERTEX_SHADER, "void main() { gl_Position = vec4(0.0); }"],
+            [gl.FRAGMENT_SHADER, "precision mediump float; out vec4 c; void main() { " + body + " }"]];
+          for (const [type, source] of sources) {
+            const shader = gl.createShader(type);
+            gl.shaderSource(shader, "#version 300 es\n" + source);
+            gl.compileShader(shader);
+            gl.attachShader(program, shader);
+          }
+          gl.linkProgram(program);
+          return [gl.getProgramParameter(program, gl.LINK_STATUS), gl.getProgramInfoLog(program)];
+        };
+        const [goodLinked, goodLog] = link("c = vec4(1.0);");
+        const [badLinked, badLog] = link("c = noSuchThing;");
+        return [goodLinked, goodLog, badLinked, badLog.length > 0];
+    })())"));
+    QCOMPARE(linked.toList(), QVariantList({true, QString(), false, true}));
+}
