@@ -52,6 +52,14 @@ bool playStuckMovie(CatalogueSession &session)
     return Measure::waitFor([&] { return !pageAnswers(session, 1000); }, 20000);
 }
 
+// The engine ready again after a restart. It may have said so during the click already, when the
+// click's movie went first: waiting for a word that has come held each run up for the full wait.
+void awaitReady(QSignalSpy &ready)
+{
+    if (ready.isEmpty())
+        ready.wait(30000);
+}
+
 } // namespace
 
 int survivalBenchmark(int argc, char **argv)
@@ -93,14 +101,14 @@ int survivalBenchmark(int argc, char **argv)
         pressFrameButton(session);
         Measure::wait(MomentMs);
         afterLeaving << session.clickTile(run);
-        ready.wait(30000);
+        awaitReady(ready);
         session.leaveMovie();
 
         ready.clear();
         if (!playStuckMovie(session))
             qFatal("the looping movie did not get stuck");
         atOnce << session.clickTile(run);
-        ready.wait(30000);
+        awaitReady(ready);
         session.leaveMovie();
     }
     Measure::printMedian("stuck movie: frame button, 0.3 s, next tile's click -> on screen",
@@ -122,7 +130,7 @@ int survivalBenchmark(int argc, char **argv)
         const double click = session.clickTile((run + 1) % Runs);
         clickToMovie << click;
         killToMovie << noticedMs + click;
-        ready.wait(30000);
+        awaitReady(ready);
         session.leaveMovie();
         // Past the pause in which a renderer that ends again is not started again.
         Measure::wait(Player::RestartPauseMs);
