@@ -29,6 +29,7 @@ private slots:
     void showAllKeepsTheStageInProportion();
     void everyTilePlaysItsOwnMovie();
     void aShaderThatFailsFailsItsProgram();
+    void aPlayerRemovedWhileItsInstanceIsBuiltPlaysNothing();
 
 private:
     QImage grabPlayer() const;
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<MovieServer> m_server;
     std::unique_ptr<Form21> m_form;
+    std::unique_ptr<QSignalSpy> m_engineReady;
 };
 
 namespace
@@ -62,12 +64,15 @@ void TestPlaying::initTestCase()
     QVERIFY(m_server->listen());
     m_form = std::make_unique<Form21>(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
                                       ExitLink::Opener());
+    m_engineReady =
+        std::make_unique<QSignalSpy>(m_form->findChild<Player *>(), &Player::engineReady);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
 void TestPlaying::cleanupTestCase()
 {
+    m_engineReady.reset();
     m_form.reset();
     m_server.reset();
 }
@@ -168,9 +173,7 @@ void TestPlaying::aShaderThatFailsFailsItsProgram()
     // The page answers the engine's questions about a shader itself, and leaves the verdict to
     // the program's link: a shader that does not compile must still fail it, with a log.
     auto *player = m_form->findChild<Player *>();
-    QVERIFY(QTest::qWaitFor(
-        [&] { return pageScript(player, QStringLiteral("typeof playerWarmUp")) == "function"; },
-        30000));
+    QVERIFY(m_engineReady->count() || m_engineReady->wait(30000)); // nothing else being built
     const QVariant linked = pageScript(player, QStringLiteral(R"((() => {
         const gl = document.createElement("canvas").getContext("webgl2");
         const link = (body) => {
@@ -191,4 +194,38 @@ void TestPlaying::aShaderThatFailsFailsItsProgram()
         return [goodLinked, goodLog, badLinked, badLog.length > 0];
     })())"));
     QCOMPARE(linked.toList(), QVariantList({true, QString(), false, true}));
+}
+
+void TestPlaying::aPlayerRemovedWhileItsInstanceIsBuiltPlaysNothing()
+{
+    // A movie left, or a warm-up cut short, while its engine instance is still being built: the
+    // instance must go once it is there, not play its movie unseen for the rest of the run.
+    // Ruffle logs each instance it makes, once it is set up, and each it destroys.
+    auto *player = m_form->findChild<Player *>();
+    QVERIFY(m_engineReady->count() || m_engineReady->wait(30000)); // nothing else being built
+    QVERIFY(pageScript(player, QStringLiteral(R"((() => {
+        window.instances = [];
+        const log = console.log;
+        console.log = (...words) => {
+          const text = String(words[0]);
+          if (text.includes("Ruffle instance created")) instances.push("created");
+          if (text.includes("Ruffle instance destroyed")) instances.push("destroyed");
+          return log.apply(console, words);
+        };
+        // One empty frame.
+        const movie = new Uint8Array([0x46, 0x57, 0x53, 10, 20, 0, 0, 0, 0x28, 0, 0, 0, 0, 24,
+                                      1, 0, 0x40, 0, 0, 0]);
+        const p = RufflePlayer.newest().createPlayer();
+        document.body.appendChild(p);
+        window.dropped = "loading";
+        p.ruffle().load({ data: movie }).then(() => (dropped = "played"), () => (dropped = "failed"));
+        p.remove();
+        return true;
+    })())"))
+                .toBool());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return pageScript(player, QStringLiteral("dropped")) != "loading"; }, 15000));
+    QCOMPARE(pageScript(player, QStringLiteral("dropped")).toString(), QStringLiteral("failed"));
+    QCOMPARE(pageScript(player, QStringLiteral("instances")).toStringList(),
+             QStringList(QStringLiteral("destroyed"))); // before it would have said "created"
 }

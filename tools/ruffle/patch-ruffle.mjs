@@ -47,6 +47,13 @@ const changes = [ // [name, anchor, replacement], applied in this order
   // No download progress: it is for a loading screen that never shows, and following it copies
   // the 14 MB wasm through a script stream before the engine compiles it.
   ["no progress", "await on(this.onRuffleDownloadProgress.bind(this))", "await on()"],
+  // An instance built for an element that left the page meanwhile is destroyed as soon as it is
+  // there, and its load goes no further: destroy() found no instance while it was being built,
+  // and it went on to load and play its movie unseen, holding the page's thread and its memory.
+  ["dropped while built",
+    "this.instance=await e.build(this.container,this).catch(e=>{throw console.error(`Serious error loading Ruffle: ${e}`),this.panic(e),e}),",
+    "this.instance=await e.build(this.container,this).catch(e=>{throw console.error(`Serious error loading Ruffle: ${e}`),this.panic(e),e})," +
+    'this.container.isConnected||(this.destroy(),(()=>{throw new Error("left the page while its instance was built")})()),'],
   // The element's public API (element.ruffle()) gets prepare(config) too.
   ["public prepare", 'async load(e,n=!1){await En(this,Cn,"f").load(e,n)}',
     'async load(e,n=!1){await En(this,Cn,"f").load(e,n)}' +
