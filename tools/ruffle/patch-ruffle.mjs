@@ -7,6 +7,9 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const version = "0.6.0"; // the anchors are this version's minified code
+// Where ensureFreshInstance() has its instance built.
+const built =
+  "this.instance=await e.build(this.container,this).catch(e=>{throw console.error(`Serious error loading Ruffle: ${e}`),this.panic(e),e}),";
 const changes = [ // [name, anchor, replacement], applied in this order
   // Keep the page-wide "pointerdown" listener each player adds, so destroy() can remove it.
   ["touchCheck", 'addEventListener("pointerdown",this.checkIfTouch.bind(this))',
@@ -50,10 +53,8 @@ const changes = [ // [name, anchor, replacement], applied in this order
   // An instance built for an element that left the page meanwhile is destroyed as soon as it is
   // there, and its load goes no further: destroy() found no instance while it was being built,
   // and it went on to load and play its movie unseen, holding the page's thread and its memory.
-  ["dropped while built",
-    "this.instance=await e.build(this.container,this).catch(e=>{throw console.error(`Serious error loading Ruffle: ${e}`),this.panic(e),e}),",
-    "this.instance=await e.build(this.container,this).catch(e=>{throw console.error(`Serious error loading Ruffle: ${e}`),this.panic(e),e})," +
-    'this.container.isConnected||(this.destroy(),(()=>{throw new Error("left the page while its instance was built")})()),'],
+  ["dropped while built", built,
+    built + 'this.container.isConnected||(this.destroy(),(()=>{throw new Error("left the page while its instance was built")})()),'],
   // The element's public API (element.ruffle()) gets prepare(config) too.
   ["public prepare", 'async load(e,n=!1){await En(this,Cn,"f").load(e,n)}',
     'async load(e,n=!1){await En(this,Cn,"f").load(e,n)}' +

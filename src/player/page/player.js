@@ -276,8 +276,10 @@
     // In a task of its own, after this call has returned: a movie's script runs from its first
     // frame on, and may never yield; the program tells a stuck page by its unanswered calls.
     setTimeout(() => {
-      // A movie left meanwhile fails too, of no interest.
-      if (current === p) p.ruffle().load(options).catch((e) => current === p && report(Message.Error, String(e)));
+      if (current !== p) return;
+      p.ruffle().load(options).catch((e) => {
+        if (current === p) report(Message.Error, String(e)); // a movie left meanwhile fails too
+      });
     }, 0);
   };
 
