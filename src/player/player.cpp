@@ -512,6 +512,9 @@ void Player::awaitNewSizeShown()
     m_newSizeScene = scene->quickWindow();
     m_newSizeWatch =
         connect(m_newSizeScene, &QQuickWindow::afterRendering, this, &Player::lookForNewSize);
+    // Rendered now: the frame at the new size is often in already, and the scene would render
+    // it only with the engine's next frame, up to a movie frame's time later.
+    m_newSizeScene->update();
 }
 
 void Player::lookForNewSize()

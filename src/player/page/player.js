@@ -174,12 +174,10 @@
     if (!mark.isConnected) document.body.appendChild(mark);
   };
   window.addEventListener("resize", () => {
-    // Told three animation frames on, the program nearly always finds the frame drawn with what
-    // this handler sets in the web view's next rendering, and reads no rendering of the engine's
-    // old frame, each read waiting for that rendering to end.
-    const afterFrames = (n, then) =>
-      (n ? requestAnimationFrame(() => afterFrames(n - 1, then)) : then());
-    afterFrames(3, () => report(Message.Resized));
+    // Told one animation frame on, once the frame with what this handler sets has gone to the
+    // web view: the program then renders the view and looks for the mark, and renders again as
+    // the engine's frames come in until it is there.
+    requestAnimationFrame(() => report(Message.Resized));
     const stage = current?.ruffle().metadata;
     if (!stage?.width || !stage?.height || (held && held !== current)) {
       releaseHeld();
