@@ -174,9 +174,9 @@
     if (!mark.isConnected) document.body.appendChild(mark);
   };
   window.addEventListener("resize", () => {
-    // Told one animation frame on, once the frame with what this handler sets has gone to the
-    // web view: the program then renders the view and looks for the mark, and renders again as
-    // the engine's frames come in until it is there.
+    // Told one animation frame on, once the frame with what this handler sets is on its way to
+    // the web view: the program then renders the view and looks for the mark, and again with
+    // each frame that comes in until the mark is there.
     requestAnimationFrame(() => report(Message.Resized));
     const stage = current?.ruffle().metadata;
     if (!stage?.width || !stage?.height || (held && held !== current)) {
