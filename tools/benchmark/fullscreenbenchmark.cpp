@@ -1,15 +1,18 @@
 #include "fullscreenbenchmark.h"
 
 #include "app/application.h"
+#include "benchmarkfiles.h"
 #include "cataloguesession.h"
 #include "measure.h"
 #include "moviecolour.h"
 #include "player/player.h"
+#include "realsizemovie.h"
 #include "window/form21.h"
 #include "window/metropolisstyle.h"
 #include "window/stylecatalogue.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWebEngineView>
@@ -122,6 +125,11 @@ int fullScreenBenchmark(int argc, char **argv)
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
 
     CatalogueSession session(QStringLiteral("http://127.0.0.1:9/"), {Row});
+    // A movie of a real cartoon's size, sound and all, in place of the small demo one.
+    QFile::remove(session.cacheFile(Row));
+    BenchmarkFiles::write(
+        session.cacheFile(Row),
+        RealSizeMovie::build(Row, RealSizeMovie::CartoonBytes, SwfWriter::Compression::Zlib));
     if (!session.showAndWarmUp())
         qFatal("the engine did not warm up");
     Form21 *form = session.form();

@@ -12,11 +12,11 @@
 //                       at 2 MB/s, memory while a 6 MB movie plays; one group alone with
 //                       "realsize clicks|offline|arriving"
 //   benchmark start     the first movie: a click 0.3 s and 1 s after the window's first paint,
-//                       and at 0.3 s with a cache full of real-size movies; where the warm-up's
-//                       time goes; "start full" for the full cache alone
+//                       and both again on a real-size movie in a cache full of them; where the
+//                       warm-up's time goes; "start full" for the full cache alone
 //   benchmark survival  the next movie after a movie stuck in its script, and after the
 //                       engine's renderer was killed
-//   benchmark fullscreen  F11 -> a playing movie over the whole screen; Esc -> back; a bare web
+//   benchmark fullscreen  F11 -> a playing real-size movie over the whole screen; Esc -> back; a bare web
 //                         view over the whole screen for comparison
 #include "chromiumbenchmark.h"
 #include "downloadbenchmark.h"

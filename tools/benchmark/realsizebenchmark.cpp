@@ -39,7 +39,6 @@ constexpr int Runs = 7;
 constexpr int UncachedRuns = 3;
 constexpr int Plays = 20;
 constexpr int EarlyPlays = 5;
-constexpr qint64 Inflated = 6000000; // a real cartoon's size, uncompressed
 constexpr qint64 SlowRate = 2000000; // bytes per second
 
 // Rows, by what their movie is in the run.
@@ -158,16 +157,20 @@ int realSizeBenchmark(int argc, char **argv)
     const QList<MovieEntry> &rows = MovieTable::rows();
     QElapsedTimer making;
     making.start();
-    BenchmarkFiles::write(servedPath(root, BigRow),
-                          RealSizeMovie::build(BigRow, Inflated, SwfWriter::Compression::Zlib));
-    BenchmarkFiles::write(servedPath(root, LzmaRow),
-                          RealSizeMovie::build(LzmaRow, Inflated, SwfWriter::Compression::Lzma));
-    BenchmarkFiles::write(servedPath(root, FillerRow),
-                          RealSizeMovie::build(FillerRow, Inflated, SwfWriter::Compression::Zlib));
+    BenchmarkFiles::write(
+        servedPath(root, BigRow),
+        RealSizeMovie::build(BigRow, RealSizeMovie::CartoonBytes, SwfWriter::Compression::Zlib));
+    BenchmarkFiles::write(
+        servedPath(root, LzmaRow),
+        RealSizeMovie::build(LzmaRow, RealSizeMovie::CartoonBytes, SwfWriter::Compression::Lzma));
+    BenchmarkFiles::write(
+        servedPath(root, FillerRow),
+        RealSizeMovie::build(FillerRow, RealSizeMovie::CartoonBytes, SwfWriter::Compression::Zlib));
     for (int i = 0; i < UncachedRuns; ++i) {
         const int row = FirstUncachedRow + i;
-        BenchmarkFiles::write(servedPath(root, row),
-                              RealSizeMovie::build(row, Inflated, SwfWriter::Compression::Zlib));
+        BenchmarkFiles::write(
+            servedPath(root, row),
+            RealSizeMovie::build(row, RealSizeMovie::CartoonBytes, SwfWriter::Compression::Zlib));
     }
     qint64 collectionBytes = 0;
     for (int row = 0; row < rows.size(); ++row) {

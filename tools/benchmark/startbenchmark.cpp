@@ -12,7 +12,9 @@
 #include "window/stylecatalogue.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,7 +28,8 @@ namespace
 {
 
 constexpr int Runs = 7;
-constexpr qint64 Inflated = 6000000; // a real cartoon's size, uncompressed
+const QString ClickedFile = QStringLiteral("clicked.swf");
+const QString FillerFile = QStringLiteral("filler.swf");
 const QStringList Parts = {QStringLiteral("engine started"), QStringLiteral("renderer up"),
                            QStringLiteral("page loaded"), QStringLiteral("first instance built"),
                            QStringLiteral("ready (rehearsed, drawn)")};
@@ -46,7 +49,8 @@ protected:
     }
 };
 
-// `fullCache`: a real-size movie for every other row of the cache, as after months of use.
+// `fullCache`: a folder of two real-size movies, the one clicked and one for every other row of
+// the cache, as after months of use.
 QList<double> runChild(const QString &self, int clickAtMs, const QString &fullCache = QString())
 {
     QProcess child;
@@ -88,8 +92,9 @@ void printClicks(const QString &self, int clickAt, int goalMs, const QString &fu
         each << QString::number(value, 'f', 0);
     std::printf("click %d ms after the first paint -> movie on screen%s, median of %d starts: "
                 "%.0f ms (goal <= %d ms), the page's first frame at %.0f ms; each: %s\n",
-                clickAt, fullCache.isEmpty() ? "" : " (full cache)", Runs, Measure::median(ms),
-                goalMs, Measure::median(pageMs), qPrintable(each.join(QLatin1Char(' '))));
+                clickAt, fullCache.isEmpty() ? "" : " (a 6 MB movie, full cache)", Runs,
+                Measure::median(ms), goalMs, Measure::median(pageMs),
+                qPrintable(each.join(QLatin1Char(' '))));
 }
 
 } // namespace
@@ -103,8 +108,10 @@ int startChild(int argc, char **argv)
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
     CatalogueSession session(QStringLiteral("http://127.0.0.1:9"), {0}); // cached: no server
     if (!fullCache.isEmpty()) {
+        QFile::remove(session.cacheFile(0));
+        BenchmarkFiles::link(QDir(fullCache).filePath(ClickedFile), session.cacheFile(0));
         for (int row = 1; row < MovieTable::rows().size(); ++row)
-            BenchmarkFiles::link(fullCache, session.cacheFile(row));
+            BenchmarkFiles::link(QDir(fullCache).filePath(FillerFile), session.cacheFile(row));
     }
     FirstPaint painted;
     session.form()->installEventFilter(&painted);
@@ -166,14 +173,20 @@ int startBenchmark(int argc, char **argv)
     if (!fullOnly)
         printParts(self);
 
-    QTemporaryDir folder;
-    const QString filler = folder.filePath(QStringLiteral("filler.swf"));
-    BenchmarkFiles::write(filler, RealSizeMovie::build(1, Inflated, SwfWriter::Compression::Zlib));
+    QTemporaryDir fullCache;
+    BenchmarkFiles::write(
+        fullCache.filePath(ClickedFile),
+        RealSizeMovie::build(0, RealSizeMovie::CartoonBytes, SwfWriter::Compression::Zlib));
+    BenchmarkFiles::write(
+        fullCache.filePath(FillerFile),
+        RealSizeMovie::build(1, RealSizeMovie::CartoonBytes, SwfWriter::Compression::Zlib));
     if (!fullOnly) {
         printClicks(self, 300, 1000, QString());
         printClicks(self, 1000, 500, QString());
     }
-    // The cache's files are read at start, to mark the movies kept offline: 149 of 3.4 MB here.
-    printClicks(self, 300, 1000, filler);
+    // The cache's files are read at start, to mark the movies kept offline: 149 of 3.4 MB here,
+    // and the movie clicked is one of them.
+    printClicks(self, 300, 1000, fullCache.path());
+    printClicks(self, 1000, 500, fullCache.path());
     return 0;
 }

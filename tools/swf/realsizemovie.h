@@ -12,6 +12,9 @@
 class RealSizeMovie
 {
 public:
+    // A real cartoon's size, uncompressed.
+    static constexpr qint64 CartoonBytes = 6000000;
+
     // row: the position in MovieTable::rows(), for the colour. inflatedBytes: the size of the
     // movie uncompressed, as its header gives it; met within a few bytes, from the smallest
     // movie, about 200 bytes, up to 400 MB. Empty if compressing fails.
