@@ -16,8 +16,8 @@
 //                       warm-up's time goes; "start full" for the full cache alone
 //   benchmark survival  the next movie after a movie stuck in its script, and after the
 //                       engine's renderer was killed
-//   benchmark fullscreen  F11 -> a playing real-size movie over the whole screen; Esc -> back; a bare web
-//                         view over the whole screen for comparison
+//   benchmark fullscreen  F11 -> a playing real-size movie over the whole screen; Esc -> back;
+//                         a bare web view over the whole screen for comparison
 #include "chromiumbenchmark.h"
 #include "downloadbenchmark.h"
 #include "fullscreenbenchmark.h"
