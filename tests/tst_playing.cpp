@@ -165,9 +165,6 @@ void TestPlaying::everyTilePlaysItsOwnMovie()
     QCOMPARE(QDir(m_folder->filePath("cygs")).entryList(QDir::Files).size(), 150);
 }
 
-CATALOGUE_TEST_MAIN(TestPlaying)
-#include "tst_playing.moc"
-
 void TestPlaying::aShaderThatFailsFailsItsProgram()
 {
     // The page answers the engine's questions about a shader itself, and leaves the verdict to
@@ -229,3 +226,6 @@ void TestPlaying::aPlayerRemovedWhileItsInstanceIsBuiltPlaysNothing()
     QCOMPARE(pageScript(player, QStringLiteral("instances")).toStringList(),
              QStringList(QStringLiteral("destroyed"))); // before it would have said "created"
 }
+
+CATALOGUE_TEST_MAIN(TestPlaying)
+#include "tst_playing.moc"

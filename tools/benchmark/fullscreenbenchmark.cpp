@@ -12,7 +12,6 @@
 #include "window/stylecatalogue.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWebEngineView>
@@ -126,7 +125,6 @@ int fullScreenBenchmark(int argc, char **argv)
 
     CatalogueSession session(QStringLiteral("http://127.0.0.1:9/"), {Row});
     // A movie of a real cartoon's size, sound and all, in place of the small demo one.
-    QFile::remove(session.cacheFile(Row));
     BenchmarkFiles::write(
         session.cacheFile(Row),
         RealSizeMovie::build(Row, RealSizeMovie::CartoonBytes, SwfWriter::Compression::Zlib));
