@@ -5,12 +5,14 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -176,9 +178,15 @@ void TestRealMovies::cleanupTestCase()
     m_player.reset();
 }
 
+// The stage as the screen shows it. QWidget::grab() would render the web view's scene once more
+// and read it back, and that read crashed the software GL driver in one run of about twenty.
 QImage TestRealMovies::grabStage() const
 {
-    return m_player->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = m_player->mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, origin.x(), origin.y(), m_player->width(), m_player->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 void TestRealMovies::matchesTheReference_data()
