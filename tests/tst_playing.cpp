@@ -5,6 +5,7 @@
 #include "movieserver.h"
 #include "pagescript.h"
 #include "player/player.h"
+#include "realsizemovie.h"
 #include "testmain.h"
 #include "window/form21.h"
 
@@ -27,6 +28,8 @@ private slots:
     void cleanupTestCase();
     void showAllKeepsTheStageInProportion_data();
     void showAllKeepsTheStageInProportion();
+    void aBigCachedMoviePlays_data();
+    void aBigCachedMoviePlays();
     void everyTilePlaysItsOwnMovie();
     void aShaderThatFailsFailsItsProgram();
     void aPlayerRemovedWhileItsInstanceIsBuiltPlaysNothing();
@@ -139,6 +142,36 @@ void TestPlaying::showAllKeepsTheStageInProportion()
     QVERIFY2(near(shot.pixelColor(point), colour),
              qPrintable(shot.pixelColor(point).name() + " at " + QString::number(point.x()) + "," +
                         QString::number(point.y())));
+}
+
+void TestPlaying::aBigCachedMoviePlays_data()
+{
+    // Over 1 MB, so the page reads the file itself; a zlib body it inflates before the engine.
+    constexpr qint64 Inflated = 3000000;
+    const int row =
+        int(MovieTable::find(QStringLiteral("SpeedButton100")) - MovieTable::rows().data());
+    const QByteArray zlib = RealSizeMovie::build(row, Inflated, SwfWriter::Compression::Zlib);
+    QTest::addColumn<QByteArray>("movie");
+    QTest::newRow("zlib") << zlib;
+    // Bytes after the zlib stream, which the browser's zlib refuses and the engine reads past.
+    QTest::newRow("zlib, padded") << zlib + QByteArray(64, '\0');
+    QTest::newRow("lzma") << RealSizeMovie::build(row, Inflated, SwfWriter::Compression::Lzma);
+}
+
+void TestPlaying::aBigCachedMoviePlays()
+{
+    QFETCH(QByteArray, movie);
+    auto *frameButton = m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+    if (m_form->findChild<Player *>()->isShowing())
+        QTest::mouseClick(frameButton, Qt::LeftButton);
+    QFile cached(m_folder->filePath(QStringLiteral("cygs/052.swf")));
+    QVERIFY(cached.open(QIODevice::WriteOnly));
+    cached.write(movie);
+    cached.close();
+    const int row =
+        int(MovieTable::find(QStringLiteral("SpeedButton100")) - MovieTable::rows().data());
+    QVERIFY(playUntil(QStringLiteral("SpeedButton100"), QPoint(60, 20), MovieColour::of(row)));
+    QTest::mouseClick(frameButton, Qt::LeftButton);
 }
 
 void TestPlaying::everyTilePlaysItsOwnMovie()

@@ -295,24 +295,65 @@
     play({ data: bytes, swfFileName: name }, url);
   };
 
+  // A movie compressed with zlib ("CWS") is inflated here, by the browser's own zlib, and goes to
+  // the engine uncompressed ("FWS", its version and length kept): the engine's wasm took 100-150
+  // ms to inflate a 6 MB movie on two cores, and its first frame waited for it. Anything else,
+  // or anything unexpected on the way, goes to the engine as it came, for it to judge.
+  const movieBytes = async (file) => {
+    const head = new Uint8Array(await file.slice(0, 8).arrayBuffer());
+    const length = head.length === 8 ? new DataView(head.buffer).getUint32(4, true) : 0;
+    if (String.fromCharCode(...head.subarray(0, 3)) !== "CWS" || length <= 8)
+      return file.arrayBuffer();
+    let movie = null;
+    let at = 8;
+    try {
+      movie = new Uint8Array(length); // the length the header gives, as the engine takes it
+      movie.set(head);
+      movie[0] = "F".charCodeAt(0);
+      const reader = file.slice(8).stream().pipeThrough(new DecompressionStream("deflate"))
+        .getReader();
+      while (true) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        if (at + value.length > length) { // more than the header gives
+          reader.cancel();
+          at = -1;
+          break;
+        }
+        movie.set(value, at);
+        at += value.length;
+      }
+    } catch {
+      at = -1; // not one whole zlib stream, or no room for the length given
+    }
+    return at === length ? movie.buffer : file.arrayBuffer();
+  };
+
   // The movie in the file at `url`, read whole through the program's scheme and handed to the
-  // engine as bytes: a big movie costs no text encoding on either side.
+  // engine as bytes: a big movie costs no text encoding on either side. It is read as a blob,
+  // which the browser side keeps until it is whole: read into this page, each of its chunks
+  // waited for this thread, which builds the engine's first instance meanwhile, and a 3.4 MB
+  // file came up to 500 ms after it was there.
   window.playerLoadFile = (url) => {
     stopFileRead();
     const xhr = (fileRead = new XMLHttpRequest());
-    xhr.open("GET", routed(url));
-    xhr.responseType = "arraybuffer";
-    xhr.onload = () => {
-      if (fileRead !== xhr) return;
-      fileRead = null;
-      if (xhr.status !== 200) return report(Message.Error, "Could not read " + url);
-      window.playerLoadBytes(xhr.response, url);
-    };
-    xhr.onerror = () => {
+    const fail = () => {
       if (fileRead !== xhr) return;
       fileRead = null;
       report(Message.Error, "Could not read " + url);
     };
+    xhr.open("GET", routed(url));
+    xhr.responseType = "blob";
+    xhr.onload = () => {
+      if (fileRead !== xhr) return;
+      if (xhr.status !== 200) return fail();
+      movieBytes(xhr.response).then((bytes) => {
+        if (fileRead !== xhr) return;
+        fileRead = null;
+        window.playerLoadBytes(bytes, url);
+      }, fail);
+    };
+    xhr.onerror = fail;
     xhr.send();
   };
 
@@ -344,8 +385,9 @@
     if (current || next) return report(Message.Ready);
     Promise.resolve(prepare())
       // After any call that came in meanwhile: a movie asked for while the instance was built
-      // takes it, and needs no rehearsal.
-      .then(() => scheduler.postTask(() => (current ? null : rehearse(movie)),
+      // takes it, and needs no rehearsal; nor does one still being read, which the rehearsal's
+      // instance would hold up.
+      .then(() => scheduler.postTask(() => (current || fileRead ? null : rehearse(movie)),
         { priority: "background" }))
       .then(() => requestAnimationFrame(() => requestAnimationFrame(() => report(Message.Ready))));
   };
