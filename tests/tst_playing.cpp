@@ -51,6 +51,11 @@ namespace
 const QColor Red(220, 20, 30);
 const QColor Blue(20, 40, 200);
 
+int rowOf(const QString &tile)
+{
+    return int(MovieTable::find(tile) - MovieTable::rows().data());
+}
+
 bool near(QColor a, QColor b)
 {
     return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 &&
@@ -148,8 +153,7 @@ void TestPlaying::aBigCachedMoviePlays_data()
 {
     // Over 1 MB, so the page reads the file itself; a zlib body it inflates before the engine.
     constexpr qint64 Inflated = 3000000;
-    const int row =
-        int(MovieTable::find(QStringLiteral("SpeedButton100")) - MovieTable::rows().data());
+    const int row = rowOf(QStringLiteral("SpeedButton100"));
     const QByteArray zlib = RealSizeMovie::build(row, Inflated, SwfWriter::Compression::Zlib);
     QTest::addColumn<QByteArray>("movie");
     QTest::newRow("zlib") << zlib;
@@ -168,9 +172,8 @@ void TestPlaying::aBigCachedMoviePlays()
     QVERIFY(cached.open(QIODevice::WriteOnly));
     cached.write(movie);
     cached.close();
-    const int row =
-        int(MovieTable::find(QStringLiteral("SpeedButton100")) - MovieTable::rows().data());
-    QVERIFY(playUntil(QStringLiteral("SpeedButton100"), QPoint(60, 20), MovieColour::of(row)));
+    QVERIFY(playUntil(QStringLiteral("SpeedButton100"), QPoint(60, 20),
+                      MovieColour::of(rowOf(QStringLiteral("SpeedButton100")))));
     QTest::mouseClick(frameButton, Qt::LeftButton);
 }
 

@@ -296,9 +296,10 @@
   };
 
   // A movie compressed with zlib ("CWS") is inflated here, by the browser's own zlib, and goes to
-  // the engine uncompressed ("FWS", its version and length kept): the engine's wasm took 100-150
-  // ms to inflate a 6 MB movie on two cores, and its first frame waited for it. Anything else,
-  // or anything unexpected on the way, goes to the engine as it came, for it to judge.
+  // the engine uncompressed ("FWS", its version and length kept): at start, before the engine has
+  // optimised its own inflating, its wasm took 100-150 ms for a 6 MB movie on two cores, and the
+  // first frame waited for it. Anything else, or anything unexpected on the way, goes to the
+  // engine as it came, for it to judge.
   const movieBytes = async (file) => {
     const head = new Uint8Array(await file.slice(0, 8).arrayBuffer());
     const length = head.length === 8 ? new DataView(head.buffer).getUint32(4, true) : 0;
@@ -331,9 +332,9 @@
 
   // The movie in the file at `url`, read whole through the program's scheme and handed to the
   // engine as bytes: a big movie costs no text encoding on either side. It is read as a blob,
-  // which the browser side keeps until it is whole: read into this page, each of its chunks
-  // waited for this thread, which builds the engine's first instance meanwhile, and a 3.4 MB
-  // file came up to 500 ms after it was there.
+  // which the browser side keeps until it is whole: read as an array buffer, each of its chunks
+  // waited for this thread, which builds the engine's first instance at start, and a 3.4 MB file
+  // came up to 500 ms after it was there.
   window.playerLoadFile = (url) => {
     stopFileRead();
     const xhr = (fileRead = new XMLHttpRequest());
