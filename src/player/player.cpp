@@ -112,10 +112,16 @@ void Player::initialize()
     // engine's start and a movie's first frames run was optimised meanwhile, a core's work for
     // about two seconds, and the first movie came 100-350 ms later. Each function is checked
     // when it is first compiled, too, not all of Ruffle's 14 MB before it starts: that check
-    // took some 70 ms of the engine's start.
+    // took some 70 ms of the engine's start. Without the processor's memory protection keys, the
+    // script engine makes all of Ruffle's compiled code writable and back with a system call each
+    // time it compiles a function or patches a call to one, with every core's address cache
+    // flushed: some 6,500 calls at start, and the first movie came about 100 ms later. Newer
+    // versions of the engine no longer do that at all; code it runs from the page's own scripts
+    // stays protected.
     if (!flags.contains("--js-flags"))
         flags += " --js-flags=--expose-gc,--wasm-lazy-compilation,--wasm-lazy-validation,"
-                 "--wasm-num-compilation-tasks=1,--wasm-tiering-budget=2000000000";
+                 "--wasm-num-compilation-tasks=1,--wasm-tiering-budget=2000000000,"
+                 "--no-wasm-write-protect-code-memory";
     // Sound is played from the browser process itself rather than from a process of its own,
     // which would hold about 20 MB more while a movie plays.
     if (!flags.contains("AudioServiceOutOfProcess"))
