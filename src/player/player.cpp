@@ -115,9 +115,10 @@ void Player::initialize()
     // took some 70 ms of the engine's start. Without the processor's memory protection keys, the
     // script engine makes all of Ruffle's compiled code writable and back with a system call each
     // time it compiles a function or patches a call to one, with every core's address cache
-    // flushed: some 6,500 calls at start, and the first movie came about 100 ms later. Newer
-    // versions of the engine no longer do that at all; code it runs from the page's own scripts
-    // stays protected.
+    // flushed: some 6,500 calls at start, and the first movie came 70-120 ms later. Newer
+    // versions of the engine no longer do that at all. The page runs no code but its own and
+    // Ruffle's (a movie's scripts are Ruffle's to run, not the engine's), and the page's own
+    // scripts stay protected.
     if (!flags.contains("--js-flags"))
         flags += " --js-flags=--expose-gc,--wasm-lazy-compilation,--wasm-lazy-validation,"
                  "--wasm-num-compilation-tasks=1,--wasm-tiering-budget=2000000000,"
