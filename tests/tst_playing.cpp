@@ -36,6 +36,8 @@ private slots:
 
 private:
     QImage grabPlayer() const;
+    QString cacheFile(const QString &tile) const;
+    bool cache(const QString &tile, const QByteArray &movie) const;
     bool playUntil(const QString &tile, QPoint point, QColor colour);
     void click(QToolButton *button);
 
@@ -100,6 +102,18 @@ QImage TestPlaying::grabPlayer() const
         .toImage();
 }
 
+// Where the catalogue keeps the tile's movie.
+QString TestPlaying::cacheFile(const QString &tile) const
+{
+    return m_folder->filePath(QStringLiteral("cygs/") + MovieTable::find(tile)->LocalName.mid(5));
+}
+
+bool TestPlaying::cache(const QString &tile, const QByteArray &movie) const
+{
+    QFile cached(cacheFile(tile));
+    return cached.open(QIODevice::WriteOnly) && cached.write(movie) == movie.size();
+}
+
 // Clicks the tile and waits until the screen shows the colour at the point of the player.
 bool TestPlaying::playUntil(const QString &tile, QPoint point, QColor colour)
 {
@@ -136,10 +150,7 @@ void TestPlaying::showAllKeepsTheStageInProportion()
     // The movie plays once, from the cache; each row looks at the same picture.
     static QImage shot;
     if (shot.isNull()) {
-        QFile cached(m_folder->filePath(QStringLiteral("cygs/052.swf")));
-        QVERIFY(cached.open(QIODevice::WriteOnly));
-        cached.write(boxMovie(Red, Blue));
-        cached.close();
+        QVERIFY(cache(QStringLiteral("SpeedButton100"), boxMovie(Red, Blue)));
         QVERIFY(playUntil(QStringLiteral("SpeedButton100"), QPoint(502, 341), Blue));
         shot = grabPlayer();
     }
@@ -168,10 +179,7 @@ void TestPlaying::aBigCachedMoviePlays()
     auto *frameButton = m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
     if (m_form->findChild<Player *>()->isShowing())
         QTest::mouseClick(frameButton, Qt::LeftButton);
-    QFile cached(m_folder->filePath(QStringLiteral("cygs/052.swf")));
-    QVERIFY(cached.open(QIODevice::WriteOnly));
-    cached.write(movie);
-    cached.close();
+    QVERIFY(cache(QStringLiteral("SpeedButton100"), movie));
     QVERIFY(playUntil(QStringLiteral("SpeedButton100"), QPoint(60, 20),
                       MovieColour::of(rowOf(QStringLiteral("SpeedButton100")))));
     QTest::mouseClick(frameButton, Qt::LeftButton);
@@ -183,7 +191,7 @@ void TestPlaying::everyTilePlaysItsOwnMovie()
     auto *frameButton = m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
     if (player->isShowing())
         QTest::mouseClick(frameButton, Qt::LeftButton);
-    QFile::remove(m_folder->filePath(QStringLiteral("cygs/052.swf")));
+    QFile::remove(cacheFile(QStringLiteral("SpeedButton100")));
     const QList<MovieEntry> &rows = MovieTable::rows();
     for (int index = 0; index < rows.size(); ++index) {
         const MovieEntry &entry = rows.at(index);
@@ -193,8 +201,7 @@ void TestPlaying::everyTilePlaysItsOwnMovie()
                  qPrintable(entry.Tile + ": " + grabPlayer().pixelColor(60, 20).name() +
                             " instead of " + colour.name()));
         // The download puts the whole file in place under the table's local name.
-        const QString cached = m_folder->filePath("cygs/" + entry.LocalName.mid(5));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cached).isFile(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cacheFile(entry.Tile)).isFile(), 10000);
         QTest::mouseClick(frameButton, Qt::LeftButton);
         QVERIFY(!player->isShowing());
     }

@@ -1,5 +1,7 @@
 #include "benchmarkfiles.h"
 
+#include "realsizemovie.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,11 @@ void write(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
+}
+
+void writeCartoon(const QString &path, int row, SwfWriter::Compression compression)
+{
+    write(path, RealSizeMovie::build(row, RealSizeMovie::CartoonBytes, compression));
 }
 
 void link(const QString &from, const QString &to)

@@ -6,7 +6,6 @@
 #include "measure.h"
 #include "moviecolour.h"
 #include "player/player.h"
-#include "realsizemovie.h"
 #include "window/form21.h"
 #include "window/metropolisstyle.h"
 #include "window/stylecatalogue.h"
@@ -125,9 +124,7 @@ int fullScreenBenchmark(int argc, char **argv)
 
     CatalogueSession session(QStringLiteral("http://127.0.0.1:9/"), {Row});
     // A movie of a real cartoon's size, sound and all, in place of the small demo one.
-    BenchmarkFiles::write(
-        session.cacheFile(Row),
-        RealSizeMovie::build(Row, RealSizeMovie::CartoonBytes, SwfWriter::Compression::Zlib));
+    BenchmarkFiles::writeCartoon(session.cacheFile(Row), Row);
     if (!session.showAndWarmUp())
         qFatal("the engine did not warm up");
     Form21 *form = session.form();

@@ -8,7 +8,6 @@
 #include "movies/movietable.h"
 #include "movies/offlinekeeper.h"
 #include "player/player.h"
-#include "realsizemovie.h"
 #include "serverprocess.h"
 #include "window/form21.h"
 #include "window/metropolisstyle.h"
@@ -157,21 +156,11 @@ int realSizeBenchmark(int argc, char **argv)
     const QList<MovieEntry> &rows = MovieTable::rows();
     QElapsedTimer making;
     making.start();
-    BenchmarkFiles::write(
-        servedPath(root, BigRow),
-        RealSizeMovie::build(BigRow, RealSizeMovie::CartoonBytes, SwfWriter::Compression::Zlib));
-    BenchmarkFiles::write(
-        servedPath(root, LzmaRow),
-        RealSizeMovie::build(LzmaRow, RealSizeMovie::CartoonBytes, SwfWriter::Compression::Lzma));
-    BenchmarkFiles::write(
-        servedPath(root, FillerRow),
-        RealSizeMovie::build(FillerRow, RealSizeMovie::CartoonBytes, SwfWriter::Compression::Zlib));
-    for (int i = 0; i < UncachedRuns; ++i) {
-        const int row = FirstUncachedRow + i;
-        BenchmarkFiles::write(
-            servedPath(root, row),
-            RealSizeMovie::build(row, RealSizeMovie::CartoonBytes, SwfWriter::Compression::Zlib));
-    }
+    BenchmarkFiles::writeCartoon(servedPath(root, BigRow), BigRow);
+    BenchmarkFiles::writeCartoon(servedPath(root, LzmaRow), LzmaRow, SwfWriter::Compression::Lzma);
+    BenchmarkFiles::writeCartoon(servedPath(root, FillerRow), FillerRow);
+    for (int i = 0; i < UncachedRuns; ++i)
+        BenchmarkFiles::writeCartoon(servedPath(root, FirstUncachedRow + i), FirstUncachedRow + i);
     qint64 collectionBytes = 0;
     for (int row = 0; row < rows.size(); ++row) {
         const bool own = row == BigRow || row == LzmaRow || row == FillerRow ||

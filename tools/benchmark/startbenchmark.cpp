@@ -6,7 +6,6 @@
 #include "measure.h"
 #include "movies/movietable.h"
 #include "player/player.h"
-#include "realsizemovie.h"
 #include "window/form21.h"
 #include "window/metropolisstyle.h"
 #include "window/stylecatalogue.h"
@@ -174,12 +173,8 @@ int startBenchmark(int argc, char **argv)
         printParts(self);
 
     QTemporaryDir fullCache;
-    BenchmarkFiles::write(
-        fullCache.filePath(ClickedFile),
-        RealSizeMovie::build(0, RealSizeMovie::CartoonBytes, SwfWriter::Compression::Zlib));
-    BenchmarkFiles::write(
-        fullCache.filePath(FillerFile),
-        RealSizeMovie::build(1, RealSizeMovie::CartoonBytes, SwfWriter::Compression::Zlib));
+    BenchmarkFiles::writeCartoon(fullCache.filePath(ClickedFile), 0);
+    BenchmarkFiles::writeCartoon(fullCache.filePath(FillerFile), 1);
     if (!fullOnly) {
         printClicks(self, 300, 1000, QString());
         printClicks(self, 1000, 500, QString());
