@@ -106,7 +106,8 @@ void Player::initialize()
     // Every Ruffle instance makes a WebGL context, and without a GPU a context of the driver's
     // own costs its making and its first draws tens of milliseconds of the GPU thread, which the
     // next instance's build waits for. So the engine's contexts share one of the driver's, each
-    // keeping its own state: the first movie came 50-130 ms sooner, later ones 30-70 ms.
+    // keeping its own state: a movie clicked 1 s after the window showed came about 100 ms
+    // sooner, later ones 30-70 ms.
     if (!flags.contains("--use_virtualized_gl_contexts"))
         flags += " --use_virtualized_gl_contexts";
     // Lets the page free a finished movie's memory at once; compiles each of Ruffle's functions
