@@ -103,13 +103,6 @@ void Player::initialize()
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--ignore-gpu-blocklist"))
         flags += " --ignore-gpu-blocklist";
-    // Every Ruffle instance makes a WebGL context, and without a GPU a context of the driver's
-    // own costs its making and its first draws tens of milliseconds of the GPU thread, which the
-    // next instance's build waits for. So the engine's contexts share one of the driver's, each
-    // keeping its own state: a movie clicked 1 s after the window showed came about 100 ms
-    // sooner, later ones 30-70 ms.
-    if (!flags.contains("--use_virtualized_gl_contexts"))
-        flags += " --use_virtualized_gl_contexts";
     // Lets the page free a finished movie's memory at once; compiles each of Ruffle's functions
     // when it first runs rather than all of them up front: a movie runs a small part of them,
     // and compiled code for the whole engine held about 40 MB; optimises its busiest functions
