@@ -1,6 +1,7 @@
 // Movies played through the real engine in a real window, checked by the pixels on screen.
 #include "boxmovie.h"
 #include "moviecolour.h"
+#include "movies/moviecache.h"
 #include "movies/movietable.h"
 #include "movieserver.h"
 #include "pagescript.h"
@@ -105,7 +106,8 @@ QImage TestPlaying::grabPlayer() const
 // Where the catalogue keeps the tile's movie.
 QString TestPlaying::cacheFile(const QString &tile) const
 {
-    return m_folder->filePath(QStringLiteral("cygs/") + MovieTable::find(tile)->LocalName.mid(5));
+    return MovieCache::cachePath(m_folder->filePath(QStringLiteral("catalogue")),
+                                 MovieTable::find(tile)->LocalName);
 }
 
 bool TestPlaying::cache(const QString &tile, const QByteArray &movie) const
