@@ -102,7 +102,7 @@ int launchBenchmark(int argc, char **argv)
     }
     const double c = Measure::median(catalogue), b = Measure::median(bare);
     std::printf("launch -> first paint of the window that stays, median of %d: catalogue %.1f ms, "
-                "bare 1200x850 window %.1f ms, ratio %.2f (goal <= 1.20)\n",
+                "bare 1200x850 window %.1f ms, ratio %.2f (goal <= 1.15)\n",
                 runs, c, b, c / b);
     std::printf("  a bare window made with an OpenGL surface, as the catalogue's is: %.1f ms\n",
                 Measure::median(bareGl));
