@@ -1,7 +1,9 @@
 // Full-screen viewing in a real window: F11 or the frame's button puts the playing movie over the
 // whole screen, Esc or F11 brings it back, and the movie plays on throughout.
+#include "boxmovie.h"
 #include "movies/movietable.h"
 #include "pagescript.h"
+#include "player/heldpicture.h"
 #include "player/player.h"
 #include "probemovie.h"
 #include "screencolour.h"
@@ -13,7 +15,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPainterPath>
+#include <QQuickWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -34,6 +38,8 @@ private slots:
     void cleanup();
     void theMoviePlaysOnInFullScreen_data();
     void theMoviePlaysOnInFullScreen();
+    void theHeldPictureShowsTheMovieWhereThePageWill_data();
+    void theHeldPictureShowsTheMovieWhereThePageWill();
     void nothingWithoutAMovie();
     void leavingTheMovieLeavesFullScreen();
     void aMovieCannotTakeTheScreen();
@@ -95,6 +101,45 @@ QByteArray movingMovie()
     swf.doAction(SwfActions().stop());
     swf.showFrame();
     return swf.bytes();
+}
+
+// Where the box movie's box shows in a picture: the bounds of the pixels of its colour.
+QRect boxIn(const QImage &picture)
+{
+    QRect box;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (qAbs(c.red() - Early.red()) + qAbs(c.green() - Early.green()) +
+                    qAbs(c.blue() - Early.blue()) <
+                60)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// Where the box shows in a player of `size`: the 400 x 300 stage fitted in and centred, the box
+// half its size at its centre.
+QRect boxPlace(QSize size)
+{
+    QRectF box(QPointF(), QSizeF(400, 300).scaled(size, Qt::KeepAspectRatio) / 2);
+    box.moveCenter(QRectF(QPointF(), size).center());
+    return box.toRect();
+}
+
+bool nearlyAt(const QRect &seen, const QRect &expected)
+{
+    constexpr int Px = 2; // smoothed edges, rounding
+    const QMargins off(seen.left() - expected.left(), seen.top() - expected.top(),
+                       seen.right() - expected.right(), seen.bottom() - expected.bottom());
+    for (int edge : {off.left(), off.top(), off.right(), off.bottom()}) {
+        if (qAbs(edge) > Px) {
+            qWarning() << "seen at" << seen << "rather than" << expected;
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -214,6 +259,51 @@ void TestFullScreen::theMoviePlaysOnInFullScreen()
     stripBar()->setValue(100);
     press(Qt::Key_Right);
     QCOMPARE(stripBar()->value(), 110);
+}
+
+void TestFullScreen::theHeldPictureShowsTheMovieWhereThePageWill_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("into full screen") << Qt::Key_F11;
+    QTest::newRow("back into the window") << Qt::Key_Escape;
+}
+
+void TestFullScreen::theHeldPictureShowsTheMovieWhereThePageWill()
+{
+    QFETCH(Qt::Key, key);
+    cache(boxMovie(Later, Early));
+    QSignalSpy firstFrame(player(), &Player::firstFrame); // with the stage's size and colour
+    QVERIFY(play(Early));
+    QTRY_VERIFY(!firstFrame.isEmpty());
+    QSignalSpy drawnAtNewSize(player(), &Player::drawnAtNewSize);
+    if (key == Qt::Key_Escape) {
+        press(Qt::Key_F11);
+        QTRY_VERIFY_WITH_TIMEOUT(!drawnAtNewSize.isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(drawnSize(), m_form->size(), 10000);
+        drawnAtNewSize.clear();
+    }
+
+    // Sent, not posted: nothing else runs before the picture is looked at.
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_form.get(), &press);
+    QCOMPARE(m_form->isFullScreen(), key == Qt::Key_F11);
+    auto *held = player()->findChild<HeldPicture *>();
+    QVERIFY(held->isVisible());
+    QCOMPARE(held->geometry(), player()->rect());
+    const QRect place = boxPlace(player()->size());
+    QVERIFY(nearlyAt(boxIn(held->grab().toImage()), place));
+
+    // Then the page's own drawing takes over, with the box where it was.
+    QTRY_VERIFY_WITH_TIMEOUT(!drawnAtNewSize.isEmpty(), 10000);
+    QVERIFY(!held->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(drawnSize(), player()->size(), 10000);
+    const QRect onScreen(player()->mapToGlobal(QPoint()), player()->size());
+    const auto shown = [&] {
+        return m_form->screen()
+            ->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height())
+            .toImage();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(nearlyAt(boxIn(shown()), place), 10000);
 }
 
 void TestFullScreen::nothingWithoutAMovie()

@@ -14,7 +14,8 @@ inline constexpr QLatin1String Prefix("@@player:");
 inline constexpr QLatin1String Ready("ready");       // the warm-up has drawn its frame
 inline constexpr QLatin1String Prepared("prepared"); // the next movie's instance is built
 inline constexpr QLatin1String Started("started");   // the movie's frames run now; detail: its url
-inline constexpr QLatin1String FirstFrame("firstframe"); // the movie's first frame is shown
+// The movie's first frame is shown; detail: {"width", "height", "background"} of its stage.
+inline constexpr QLatin1String FirstFrame("firstframe");
 inline constexpr QLatin1String Error("error");           // the movie failed; detail says why
 inline constexpr QLatin1String Resized("resized");       // the page has drawn at its new size
 

@@ -1,5 +1,6 @@
 #include "player/player.h"
 
+#include "player/heldpicture.h"
 #include "player/memorytuning.h"
 #include "player/pagemessage.h"
 #include "player/playerpage.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPalette>
@@ -51,6 +53,8 @@ constexpr int NewSizeShownMs = 100;
 // How long the view's renderings are looked at for the page's frame at a new size once the page
 // has drawn it; the window has its own limit for a page that never draws it.
 constexpr qint64 LookForNewSizeMs = 1000;
+// The most a picture is held: a page that never draws at the new size leaves the view as it is.
+constexpr int HoldPictureMs = 1000;
 
 QString scriptCall(QLatin1String function, const QJsonArray &arguments = {})
 {
@@ -160,6 +164,9 @@ Player::Player(QWidget *parent)
         if (m_newSizeScene)
             m_newSizeScene->update();
     });
+    m_heldLimit.setSingleShot(true);
+    m_heldLimit.setInterval(HoldPictureMs);
+    connect(&m_heldLimit, &QTimer::timeout, this, &Player::releasePicture);
     m_stuckAgain.setSingleShot(true);
     connect(&m_stuckAgain, &QTimer::timeout, this, &Player::lookAgain);
 
@@ -235,6 +242,7 @@ void Player::startEngine()
     m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::NoContextMenu); // the engine has its own menu
     layout()->addWidget(m_view);
+    m_held = new HeldPicture(this);
     m_page->load(PlayerPage::address());
     // A movie may open a browser page only in answer to the user: watch for clicks and keys.
     qApp->installEventFilter(this);
@@ -375,6 +383,9 @@ void Player::openLink(const QUrl &url)
 
 void Player::run(const QString &script)
 {
+    // Whatever the call, what the player knew and held of the last movie is past.
+    releasePicture();
+    m_stage = QSizeF();
     m_lastCall = m_pendingScript = script;
     if (m_engineDown) {
         restartEngine();
@@ -509,6 +520,7 @@ void Player::awaitNewSizeShown()
     // engine has: for a while its last frame at the old size, in a corner of the new one.
     auto *scene = m_nextSizeWatched ? m_view->findChild<QQuickWidget *>() : nullptr;
     if (!scene) {
+        releasePicture();
         m_page->runJavaScript(scriptCall(PageMessage::SizeShown));
         return;
     }
@@ -546,10 +558,44 @@ void Player::lookForNewSize()
     m_nextSizeWatched = false;
     m_newSizeShown.stop();
     disconnect(m_newSizeWatch);
+    releasePicture();
     // Not a call of run(): it is no movie's, and nothing is made again of it after a restart.
     m_page->runJavaScript(scriptCall(PageMessage::SizeShown));
     if (marked)
         emit drawnAtNewSize();
+}
+
+bool Player::holdPicture()
+{
+    auto *scene = m_view ? m_view->findChild<QQuickWidget *>() : nullptr;
+    if (!scene || !isShowing() || m_stage.isEmpty() || !m_stageBackground.isValid())
+        return false;
+    m_held->hold(scene->grabFramebuffer(), m_stage, m_stageBackground);
+    m_held->setGeometry(rect());
+    m_held->raise();
+    m_held->show();
+    // Without a GPU each composition of the window is the engine's drawing time too: none for
+    // the view's frames under the picture.
+    m_view->setUpdatesEnabled(false);
+    m_heldLimit.start();
+    watchNextSize();
+    return true;
+}
+
+void Player::releasePicture()
+{
+    m_heldLimit.stop();
+    if (!m_held)
+        return;
+    m_held->release();
+    m_view->setUpdatesEnabled(true);
+}
+
+void Player::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_held)
+        m_held->setGeometry(rect());
 }
 
 void Player::scriptMessage(const QString &what, const QString &detail)
@@ -568,6 +614,10 @@ void Player::scriptMessage(const QString &what, const QString &detail)
     } else if (what == PageMessage::Resized) {
         awaitNewSizeShown();
     } else if (what == PageMessage::FirstFrame) {
+        const QJsonObject stage = QJsonDocument::fromJson(detail.toUtf8()).object();
+        m_stage = QSizeF(stage.value(QLatin1String("width")).toDouble(),
+                         stage.value(QLatin1String("height")).toDouble());
+        m_stageBackground = QColor(stage.value(QLatin1String("background")).toString());
         emit firstFrame();
     } else if (what == PageMessage::Error) {
         emit movieFailed(detail);

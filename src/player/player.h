@@ -3,14 +3,17 @@
 #include "player/callwatch.h"
 #include "player/threadclock.h"
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWidget>
 
+class HeldPicture;
 class PlayerPage;
 class PlayerScheme;
 class QQuickWindow;
@@ -73,6 +76,11 @@ public:
     // The player is about to take a new size, and its window waits for drawnAtNewSize. Only then
     // are the view's renderings read: each read waits for that rendering to end.
     void watchNextSize() { m_nextSizeWatched = true; }
+    // As watchNextSize, and until the view shows the page drawn at the new size the player
+    // shows the movie's picture as it is now, laid out at that size, and none of the view's
+    // frames: the window need not wait for the page. False, with nothing changed, if there is no
+    // movie's picture to hold.
+    bool holdPicture();
 
     // Once the engine runs, a hidden player rests shown under its siblings: see rest().
     void setVisible(bool visible) override;
@@ -96,6 +104,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // The web engine is costly to start, so it starts when first needed, not with the window.
@@ -115,6 +124,7 @@ private:
     // watched for; else lets the page drop its mark.
     void awaitNewSizeShown();
     void lookForNewSize();
+    void releasePicture();
     void run(const QString &script);
     void runPending();
 
@@ -147,5 +157,9 @@ private:
     QPointer<QQuickWindow> m_newSizeScene; // the view's scene, where the new size is looked for
     QMetaObject::Connection m_newSizeWatch;
     bool m_nextSizeWatched = false;
+    HeldPicture *m_held = nullptr;
+    QTimer m_heldLimit;
+    QSizeF m_stage; // of the movie showing, once its first frame is
+    QColor m_stageBackground;
     QElapsedTimer m_sinceRestart;
 };

@@ -91,7 +91,8 @@ private:
     QToolButton *m_offlineButton = nullptr;
     QToolButton *m_fullScreenButton = nullptr;
     QPoint m_placeBeforeFullScreen;
-    QTimer m_redrawWait; // the most the window waits for the page to draw at its new size
+    QTimer m_redrawWait;  // the most the window waits to show itself at its new size
+    QRect m_placeAwaited; // where the window shows itself once the window system has it there
     OfflineProgress *m_offlineProgress = nullptr;
     OfflineKeeper *m_offlineKeeper = nullptr;
     std::optional<MemoryTuning::ForTransfers> m_transfers; // while every movie is being kept

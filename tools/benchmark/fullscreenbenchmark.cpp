@@ -154,16 +154,21 @@ int fullScreenBenchmark(int argc, char **argv)
     PlaceClock placed(form->windowHandle(), place);
     QList<double> enter;
     QList<double> enterWindow;
+    QList<double> enterDrawn;
+    qint64 drawnAt = 0;
+    QObject::connect(player, &Player::drawnAtNewSize, [&drawnAt] { drawnAt = Measure::nowNs(); });
     QList<double> leave;
     QList<double> leaveWindow;
     for (int run = 0; run < Runs; ++run) {
         // Both the screen and the window are watched from the key on.
         qint64 start = Measure::nowNs();
         filling.start();
+        drawnAt = 0;
         pressKey(form->windowHandle(), Qt::Key_F11);
         enter << msSince(start, Measure::waitForColour(corner, movie, TimeoutMs));
         enterWindow << msSince(start, filling.at());
         Measure::wait(500);
+        enterDrawn << msSince(start, drawnAt);
 
         start = Measure::nowNs();
         placed.start();
@@ -176,6 +181,10 @@ int fullScreenBenchmark(int argc, char **argv)
     }
     Measure::printMedian("F11 -> the movie over the whole screen", enter, 150);
     Measure::printMedian("  of which the window at the screen's size", enterWindow, 150);
+    // Until then the screen shows the movie's picture from before the key, laid out at the
+    // screen's size.
+    Measure::printMedian("  then the page's own drawing at the screen's size, in the view",
+                         enterDrawn, 0);
     Measure::printMedian("Esc -> the window back, the movie in it", leave, 150);
     Measure::printMedian("  of which the window back at its place", leaveWindow, 150);
 

@@ -268,8 +268,14 @@
     p.addEventListener("loadeddata", () => {
       if (current === p) report(Message.Started, url);
     }, { once: true });
+    // With the stage's size and colour, which the program lays a held picture out by.
     p.addEventListener("firstframe", () => requestAnimationFrame(() => {
-      if (current === p) report(Message.FirstFrame);
+      const stage = p.ruffle().metadata;
+      if (current === p)
+        report(Message.FirstFrame, JSON.stringify({
+          width: stage?.width ?? 0, height: stage?.height ?? 0,
+          background: stage?.backgroundColor ?? "#000000",
+        }));
     }), { once: true });
     // In a task of its own, after this call has returned: a movie's script runs from its first
     // frame on, and may never yield; the program tells a stuck page by its unanswered calls.
