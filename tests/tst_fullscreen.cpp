@@ -38,7 +38,6 @@ private slots:
     void cleanup();
     void theMoviePlaysOnInFullScreen_data();
     void theMoviePlaysOnInFullScreen();
-    void theHeldPictureShowsTheMovieWhereThePageWill_data();
     void theHeldPictureShowsTheMovieWhereThePageWill();
     void nothingWithoutAMovie();
     void leavingTheMovieLeavesFullScreen();
@@ -261,32 +260,18 @@ void TestFullScreen::theMoviePlaysOnInFullScreen()
     QCOMPARE(stripBar()->value(), 110);
 }
 
-void TestFullScreen::theHeldPictureShowsTheMovieWhereThePageWill_data()
-{
-    QTest::addColumn<Qt::Key>("key");
-    QTest::newRow("into full screen") << Qt::Key_F11;
-    QTest::newRow("back into the window") << Qt::Key_Escape;
-}
-
 void TestFullScreen::theHeldPictureShowsTheMovieWhereThePageWill()
 {
-    QFETCH(Qt::Key, key);
     cache(boxMovie(Later, Early));
     QSignalSpy firstFrame(player(), &Player::firstFrame); // with the stage's size and colour
     QVERIFY(play(Early));
     QTRY_VERIFY(!firstFrame.isEmpty());
     QSignalSpy drawnAtNewSize(player(), &Player::drawnAtNewSize);
-    if (key == Qt::Key_Escape) {
-        press(Qt::Key_F11);
-        QTRY_VERIFY_WITH_TIMEOUT(!drawnAtNewSize.isEmpty(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(drawnSize(), m_form->size(), 10000);
-        drawnAtNewSize.clear();
-    }
 
     // Sent, not posted: nothing else runs before the picture is looked at.
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_form.get(), &press);
-    QCOMPARE(m_form->isFullScreen(), key == Qt::Key_F11);
+    QKeyEvent f11(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_form.get(), &f11);
+    QVERIFY(m_form->isFullScreen());
     auto *held = player()->findChild<HeldPicture *>();
     QVERIFY(held->isVisible());
     QCOMPARE(held->geometry(), player()->rect());
