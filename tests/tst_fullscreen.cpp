@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPainterPath>
-#include <QQuickWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -227,7 +226,7 @@ void TestFullScreen::theMoviePlaysOnInFullScreen()
         press(Qt::Key_F11);
     QVERIFY(m_form->isFullScreen());
     QTRY_VERIFY_WITH_TIMEOUT(screenCornersAre(Later), 10000);
-    // Shown once the view had the page's frame at the screen's size, not at the window's limit.
+    // The page's frame at the screen's size reaches the view: no limit ended the wait for it.
     QTRY_VERIFY_WITH_TIMEOUT(!drawnAtNewSize.isEmpty(), 10000);
     QCOMPARE(m_form->geometry(), m_form->screen()->geometry());
     QCOMPARE(player()->size(), m_form->size());

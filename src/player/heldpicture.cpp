@@ -23,6 +23,7 @@ HeldPicture::HeldPicture(QWidget *parent)
 void HeldPicture::hold(const QImage &picture, const QSizeF &stage, const QColor &background)
 {
     m_picture = picture;
+    m_pictureSize = size(); // in the widget's units: on a scaled screen it has more pixels
     m_stage = stage;
     m_background = background;
     update();
@@ -42,9 +43,8 @@ void HeldPicture::paintEvent(QPaintEvent *)
         return;
     // The stage sits at the centre of the picture as of the centre of the widget; only its
     // scale changes with the size.
-    const QSizeF was = m_picture.deviceIndependentSize();
-    const double scale = fit(m_stage, size()) / fit(m_stage, was);
-    QRectF place(QPointF(), was * scale);
+    const double scale = fit(m_stage, size()) / fit(m_stage, m_pictureSize);
+    QRectF place(QPointF(), QSizeF(m_pictureSize) * scale);
     place.moveCenter(QRectF(rect()).center());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(place, m_picture);

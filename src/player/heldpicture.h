@@ -14,8 +14,8 @@ class HeldPicture : public QWidget
 public:
     explicit HeldPicture(QWidget *parent);
 
-    // `picture` is the whole view as it showed; `stage` is the movie's stage size, which the
-    // page fits into the view.
+    // `picture` is what showed where the widget is now; `stage` is the movie's stage size, which
+    // the page fits into the view.
     void hold(const QImage &picture, const QSizeF &stage, const QColor &background);
     void release();
 
@@ -24,6 +24,7 @@ protected:
 
 private:
     QImage m_picture;
+    QSize m_pictureSize; // the widget's when the picture was taken
     QSizeF m_stage;
     QColor m_background;
 };

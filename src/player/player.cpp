@@ -570,8 +570,8 @@ bool Player::holdPicture()
     auto *scene = m_view ? m_view->findChild<QQuickWidget *>() : nullptr;
     if (!scene || !isShowing() || m_stage.isEmpty() || !m_stageBackground.isValid())
         return false;
-    m_held->hold(scene->grabFramebuffer(), m_stage, m_stageBackground);
     m_held->setGeometry(rect());
+    m_held->hold(scene->grabFramebuffer(), m_stage, m_stageBackground);
     m_held->raise();
     m_held->show();
     // Without a GPU each composition of the window is the engine's drawing time too: none for
