@@ -16,8 +16,8 @@ inline constexpr QLatin1String Prepared("prepared"); // the next movie's instanc
 inline constexpr QLatin1String Started("started");   // the movie's frames run now; detail: its url
 // The movie's first frame is shown; detail: {"width", "height", "background"} of its stage.
 inline constexpr QLatin1String FirstFrame("firstframe");
-inline constexpr QLatin1String Error("error");           // the movie failed; detail says why
-inline constexpr QLatin1String Resized("resized");       // the page has drawn at its new size
+inline constexpr QLatin1String Error("error");     // the movie failed; detail says why
+inline constexpr QLatin1String Resized("resized"); // the page has drawn at its new size
 
 // Into the page.
 inline constexpr QLatin1String Load("playerLoad");           // (url)
