@@ -585,8 +585,8 @@ bool Player::holdPicture()
 void Player::releasePicture()
 {
     m_heldLimit.stop();
-    if (!m_held)
-        return;
+    if (!m_held || m_held->isHidden())
+        return; // nothing held: every movie's call comes here
     m_held->release();
     m_view->setUpdatesEnabled(true);
 }
