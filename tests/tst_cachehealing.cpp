@@ -32,7 +32,8 @@ class TestCacheHealing : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
     void brokenFileIsFetchedAgain_data();
     void brokenFileIsFetchedAgain();
     void wholeFileIsLeftAlone();
@@ -40,7 +41,7 @@ private slots:
 private:
     void click();
 
-    QTemporaryDir m_folder;
+    std::unique_ptr<QTemporaryDir> m_folder;
     QTemporaryDir m_served;
     std::unique_ptr<MovieServer> m_server;
     std::unique_ptr<Form21> m_form;
@@ -50,24 +51,29 @@ private:
 
 void TestCacheHealing::initTestCase()
 {
-    QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("cygs")));
-    m_cached = m_folder.filePath(QStringLiteral("cygs/052.swf"));
     m_movie = boxMovie(Qt::darkGreen, Qt::yellow);
     const QString served = m_served.path() + MovieTable::find(Tile)->RemotePath;
     QVERIFY(QDir().mkpath(QFileInfo(served).absolutePath()));
     QFile file(served);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(m_movie);
-    file.close();
+}
+
+// Each case starts afresh: a program folder, a server and a window of its own.
+void TestCacheHealing::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
+    m_cached = m_folder->filePath(QStringLiteral("cygs/052.swf"));
     m_server = std::make_unique<MovieServer>(m_served.path());
     QVERIFY(m_server->listen());
-    m_form = std::make_unique<Form21>(m_server->baseUrl(), m_folder.filePath("catalogue"), 0u,
+    m_form = std::make_unique<Form21>(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
                                       ExitLink::Opener());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
-void TestCacheHealing::cleanupTestCase()
+void TestCacheHealing::cleanup()
 {
     m_form.reset();
     m_server.reset();
@@ -102,17 +108,14 @@ void TestCacheHealing::brokenFileIsFetchedAgain()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(contents);
     file.close();
-    m_server->clearLog();
     BoxWatcher boxes;
 
     click();
     QTRY_COMPARE_WITH_TIMEOUT(fileContents(m_cached), m_movie, 15000);
     QCOMPARE(m_server->requests(), QStringList{MovieTable::find(Tile)->RemotePath});
-    QCOMPARE(QDir(m_folder.filePath(QStringLiteral("cygs"))).entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(m_folder->filePath(QStringLiteral("cygs"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("052.swf")});
     QVERIFY(boxes.texts.isEmpty());
-    QTest::mouseClick(m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1")),
-                      Qt::LeftButton);
 }
 
 void TestCacheHealing::wholeFileIsLeftAlone()
@@ -122,7 +125,6 @@ void TestCacheHealing::wholeFileIsLeftAlone()
     file.write(m_movie);
     file.close();
     const QDateTime written = QFileInfo(m_cached).lastModified();
-    m_server->clearLog();
 
     auto *player = m_form->findChild<Player *>();
     QSignalSpy firstFrame(player, &Player::firstFrame);

@@ -12,6 +12,8 @@ class TestRequestRoute : public QObject
 private slots:
     void route_data();
     void route();
+    void movieNumber_data();
+    void movieNumber();
 };
 
 namespace
@@ -101,6 +103,32 @@ void TestRequestRoute::route()
     QCOMPARE(route.kind, kind);
     QCOMPARE(route.file, file);
     QCOMPARE(route.address, QUrl(address));
+}
+
+void TestRequestRoute::movieNumber_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("movie");
+    const QString address =
+        QString::fromLatin1(QUrl::toPercentEncoding("http://127.0.0.1:47125/a.swf?m=9"));
+    QTest::newRow("numbered") << "m=7&u=" + address << 7;
+    QTest::newRow("number after the address") << "u=" + address + "&m=12" << 12;
+    QTest::newRow("none") << "u=" + address << 0;
+    QTest::newRow("not a number") << "m=x7&u=" + address << 0;
+    QTest::newRow("file beside the movie")
+        << "m=3&u=" + QString::fromLatin1(QUrl::toPercentEncoding("file://" + Cache + "/a.txt"))
+        << 3;
+}
+
+void TestRequestRoute::movieNumber()
+{
+    // The movie's own query (m=9 inside the address) is the movie's, not the route's.
+    QFETCH(QString, query);
+    QFETCH(int, movie);
+    const RequestRoute route =
+        RequestRoute::of(QUrl("player://app/get?" + query), "GET", Engine, Cache);
+    QVERIFY(route.kind == Kind::Address || route.kind == Kind::LocalFile);
+    QCOMPARE(route.movie, movie);
 }
 
 QTEST_GUILESS_MAIN(TestRequestRoute)

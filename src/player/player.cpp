@@ -63,11 +63,11 @@ QString scriptCall(QLatin1String function, const QJsonArray &arguments = {})
            QLatin1Char(')');
 }
 
-QString warmUpScript()
+QString warmUpScript(int movie)
 {
-    QFile movie(QStringLiteral(":/page/warmup.swf"));
-    movie.open(QIODevice::ReadOnly);
-    return scriptCall(PageMessage::WarmUp, {QString::fromLatin1(movie.readAll().toBase64())});
+    QFile file(QStringLiteral(":/page/warmup.swf"));
+    file.open(QIODevice::ReadOnly);
+    return scriptCall(PageMessage::WarmUp, {movie, QString::fromLatin1(file.readAll().toBase64())});
 }
 
 const char *terminationName(QWebEnginePage::RenderProcessTerminationStatus status)
@@ -252,7 +252,8 @@ void Player::warmUp()
 {
     if (m_profile)
         return;
-    m_warmUpScript = warmUpScript();
+    m_warmUpMovie = ++m_movies;
+    m_warmUpScript = warmUpScript(m_warmUpMovie);
     // The instance built ahead is built at the size movies play at.
     if (parentWidget())
         setGeometry(parentWidget()->contentsRect());
@@ -305,18 +306,20 @@ void Player::playFile(const QString &path, const QUrl &origin)
         return;
     }
     startEngine();
-    m_scheme->setMovie(origin, file.absolutePath());
+    m_movie = ++m_movies;
+    m_scheme->setMovie(m_movie, origin, file.absolutePath());
     m_source = QUrl::fromLocalFile(file.absoluteFilePath());
     // A small movie's bytes go along with the call, as text. A big one's text would cost far
     // more than the page's own read of the file through the scheme (6 MB: about 700 ms), while
     // that read costs a small movie about 100 ms more, and the first click 400 ms.
     QFile movie(file.absoluteFilePath());
     if (file.size() > InlineMovieBytes || !movie.open(QIODevice::ReadOnly)) {
-        run(scriptCall(PageMessage::LoadFile, {m_source.toString()}));
+        run(scriptCall(PageMessage::LoadFile, {m_movie, m_source.toString()}));
         return;
     }
-    run(scriptCall(PageMessage::LoadBytes,
-                   {QString::fromLatin1(movie.readAll().toBase64()), m_source.toString()}));
+    run(scriptCall(
+        PageMessage::LoadBytes,
+        {m_movie, QString::fromLatin1(movie.readAll().toBase64()), m_source.toString()}));
 }
 
 bool Player::playFed(const QUrl &address)
@@ -324,11 +327,12 @@ bool Player::playFed(const QUrl &address)
     if (!isWebAddress(address) || !address.isValid() || address.host().isEmpty())
         return false;
     startEngine();
-    m_scheme->setMovie(address, QString());
+    m_movie = ++m_movies;
+    m_scheme->setMovie(m_movie, address, QString());
     m_feed = new StreamDevice;
     m_scheme->expect(address, m_feed);
     m_source = address;
-    run(scriptCall(PageMessage::Load, {address.toString(QUrl::FullyEncoded)}));
+    run(scriptCall(PageMessage::Load, {m_movie, address.toString(QUrl::FullyEncoded)}));
     return true;
 }
 
@@ -348,10 +352,11 @@ void Player::endFeed()
 void Player::stop()
 {
     m_source.clear();
+    m_movie = 0;
     m_feed = nullptr;
     if (!m_scheme)
         return; // the engine never ran: there is no movie to drop
-    m_scheme->setMovie(QUrl(), QString());
+    m_scheme->setMovie(0, QUrl(), QString());
     // With no movie playing, the next movie's instance is built ahead.
     run(scriptCall(PageMessage::Stop) + QLatin1Char(';') + scriptCall(PageMessage::Prepare));
 }
@@ -506,7 +511,8 @@ void Player::restartEngine()
     m_engineDown = false;
     m_engineReady = false;
     m_sinceRestart.start();
-    m_warmUpScript = warmUpScript();
+    m_warmUpMovie = ++m_movies;
+    m_warmUpScript = warmUpScript(m_warmUpMovie);
     // A sleeping page draws nothing, and its warm-up would wait for a frame.
     m_sleep.stop();
     if (!m_page->isVisible())
@@ -598,9 +604,14 @@ void Player::resizeEvent(QResizeEvent *event)
         m_held->setGeometry(rect());
 }
 
-void Player::scriptMessage(const QString &what, const QString &detail)
+void Player::scriptMessage(const QString &what, int movie, const QString &detail)
 {
+    // What a left movie still says, such as a first frame after the next movie was chosen, is
+    // not the playing one's.
+    const bool playing = movie != 0 && movie == m_movie;
     if (what == PageMessage::Ready) {
+        if (movie != m_warmUpMovie)
+            return;
         m_engineReady = true;
         if (m_resting)
             m_sleep.start();
@@ -609,17 +620,17 @@ void Player::scriptMessage(const QString &what, const QString &detail)
         MemoryTuning::trim(); // what the last movie used
         emit prepared();
     } else if (what == PageMessage::Started) {
-        if (m_movieRunning && QUrl(detail) == m_source)
+        if (m_movieRunning && playing)
             m_probe.start();
     } else if (what == PageMessage::Resized) {
         awaitNewSizeShown();
-    } else if (what == PageMessage::FirstFrame) {
+    } else if (what == PageMessage::FirstFrame && playing) {
         const QJsonObject stage = QJsonDocument::fromJson(detail.toUtf8()).object();
         m_stage = QSizeF(stage.value(QLatin1String("width")).toDouble(),
                          stage.value(QLatin1String("height")).toDouble());
         m_stageBackground = QColor(stage.value(QLatin1String("background")).toString());
         emit firstFrame();
-    } else if (what == PageMessage::Error) {
+    } else if (what == PageMessage::Error && playing) {
         emit movieFailed(detail);
     }
 }

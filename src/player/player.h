@@ -119,7 +119,7 @@ private:
     void judgeProbe();
     void rest();
     void openLink(const QUrl &url);
-    void scriptMessage(const QString &what, const QString &detail);
+    void scriptMessage(const QString &what, int movie, const QString &detail);
     // The page has drawn at its new size: says so once a rendering of the view shows that, if
     // watched for; else lets the page drop its mark.
     void awaitNewSizeShown();
@@ -133,6 +133,10 @@ private:
     PlayerPage *m_page = nullptr;
     QWebEngineView *m_view = nullptr;
     QUrl m_source;
+    // Every movie handed to the page, the warm-up's included, has a number of its own.
+    int m_movies = 0;      // numbers given so far
+    int m_movie = 0;       // the playing movie's; 0 for none
+    int m_warmUpMovie = 0; // the last warm-up's
     QPointer<StreamDevice> m_feed;
     QElapsedTimer m_sinceUserAction;
     // Sent once the page has loaded: the warm-up, then the last call (a movie, or none).

@@ -30,5 +30,7 @@ void PlayerPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const Q
     if (!message.startsWith(PageMessage::Prefix))
         return;
     const QString text = message.mid(PageMessage::Prefix.size());
-    emit scriptMessage(text.section(QLatin1Char(' '), 0, 0), text.section(QLatin1Char(' '), 1));
+    emit scriptMessage(text.section(QLatin1Char(' '), 0, 0),
+                       text.section(QLatin1Char(' '), 1, 1).toInt(),
+                       text.section(QLatin1Char(' '), 2));
 }

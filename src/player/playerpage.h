@@ -15,8 +15,8 @@ public:
 
 signals:
     void linkRequested(const QUrl &url);
-    // Messages from the page's script (PageMessage).
-    void scriptMessage(const QString &what, const QString &detail);
+    // Messages from the page's script (PageMessage), about the movie numbered `movie`.
+    void scriptMessage(const QString &what, int movie, const QString &detail);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

@@ -27,6 +27,8 @@ namespace
 // A user looks at a movie, and between leaving one and clicking the next, for at least this.
 constexpr int MomentMs = 300;
 constexpr int MovieTimeoutMs = 30000;
+// The number a movie handed to the page directly goes by: none the player gives.
+constexpr int BenchmarkMovie = 0;
 
 } // namespace
 
@@ -104,7 +106,7 @@ double CatalogueSession::loadBytesDirectly(int row, bool showAtCall)
     QFile movie(path);
     movie.open(QIODevice::ReadOnly);
     const QByteArray json =
-        QJsonDocument(QJsonArray{QString::fromLatin1(movie.readAll().toBase64()),
+        QJsonDocument(QJsonArray{BenchmarkMovie, QString::fromLatin1(movie.readAll().toBase64()),
                                  QUrl::fromLocalFile(path).toString()})
             .toJson(QJsonDocument::Compact);
     const QString script = PageMessage::LoadBytes + QLatin1Char('(') +
@@ -136,8 +138,9 @@ double CatalogueSession::loadBytesInPage(int row)
         return -1;
     showPlayerAndWait();
     const QString script =
-        PageMessage::LoadBytes +
-        QStringLiteral("(window.benchmarkMovie, '%1')").arg(QUrl::fromLocalFile(path).toString());
+        PageMessage::LoadBytes + QStringLiteral("(%1, window.benchmarkMovie, '%2')")
+                                     .arg(BenchmarkMovie)
+                                     .arg(QUrl::fromLocalFile(path).toString());
     m_firstFrameNs = 0;
     m_startNs = Measure::nowNs();
     page->runJavaScript(script);

@@ -6,33 +6,48 @@
     Ready: "ready", Prepared: "prepared", Started: "started", FirstFrame: "firstframe", Error: "error",
     Resized: "resized",
   };
-  const report = (what, detail) =>
-    console.info(Prefix + what + (detail === undefined ? "" : " " + detail));
+  // `movie` is the number the program gave the movie the message is about; 0 for the page's own.
+  const report = (what, movie = 0, detail = undefined) =>
+    console.info(Prefix + what + " " + movie + (detail === undefined ? "" : " " + detail));
 
   // This engine cannot fetch() from custom schemes, and the page must not reach
   // the network anyway. So every fetch goes out as an XHR to our own scheme; the
-  // program serves it (Ruffle's wasm, the movie, whatever the movie loads).
+  // program serves it (Ruffle's wasm, the movie, whatever the movie loads). A movie's
+  // requests carry its number: the program serves only the playing movie's.
   const nativeFetch = window.fetch.bind(window);
-  const routed = (url) => {
+  const routed = (url, movie) => {
     const u = new URL(url, document.baseURI);
     if (u.protocol === "player:") return u.href;
-    return "player://app/get?u=" + encodeURIComponent(u.href);
+    return "player://app/get?m=" + movie + "&u=" + encodeURIComponent(u.href);
   };
   // Ruffle resolves a movie's relative addresses against its "base", fixed when an instance is
   // built, and instances are built before their movie is known. So all get this one base, and
   // what a movie asks for under it is taken relative to the playing movie's own address.
   const movieBase = "player://app/movie/";
+  let movie = 0; // the playing movie's number, 0 for none
   let movieUrl = null;
-  // A movie fetched by the engine is asked for under an address of its own load, so that the
+  // A movie fetched by the engine is asked for under an address with its number, so that the
   // fetch of a movie dropped before it started (the engine goes on with it) reaches nothing.
   const loadPrefix = "player://app/load/";
-  let loads = 0;
-  let liveLoad = null;
-  // A response for `href`, read through the program's scheme as `type` ("arraybuffer" or "blob").
-  const read = (href, type = "arraybuffer") => new Promise((resolve, reject) => {
+  // The reads under way, by movie: a dropped movie's end with it.
+  const reads = new Map();
+  const track = (xhr, owner) => {
+    if (!owner) return;
+    if (!reads.has(owner)) reads.set(owner, new Set());
+    reads.get(owner).add(xhr);
+    xhr.addEventListener("loadend", () => reads.get(owner)?.delete(xhr));
+  };
+  const abortReads = (owner) => {
+    reads.get(owner)?.forEach((xhr) => xhr.abort());
+    reads.delete(owner);
+  };
+  // A response for `href`, read through the program's scheme for `owner` (a movie's number) as
+  // `type` ("arraybuffer" or "blob").
+  const read = (href, owner, type = "arraybuffer") => new Promise((resolve, reject) => {
     const xhr = new XMLHttpRequest();
-    xhr.open("GET", routed(href));
+    xhr.open("GET", routed(href, owner));
     xhr.responseType = type;
+    track(xhr, owner);
     xhr.onload = () => {
       const status = xhr.status || 200;
       if (status < 200 || status > 599) return reject(new TypeError("Failed to fetch"));
@@ -54,7 +69,7 @@
   // the browser side keeps: read into this page's memory, each of its chunks held up this thread,
   // and the file came 110-210 ms later, though compiling it from the blob is no slower.
   const engineWasm = new URL("ruffle/826bb0938097485a2c9d.wasm", document.baseURI).href;
-  let engineWasmRead = read(engineWasm, "blob");
+  let engineWasmRead = read(engineWasm, 0, "blob");
   engineWasmRead.catch(() => {}); // Ruffle's own fetch reports a failure
   window.fetch = (input, init) => {
     const url = typeof input === "string" || input instanceof URL ? String(input) : input.url;
@@ -66,11 +81,11 @@
       return early;
     }
     if (href.startsWith(loadPrefix)) {
-      if (href !== liveLoad) return Promise.reject(new TypeError("Failed to fetch: movie dropped"));
+      if (href !== loadPrefix + movie) return Promise.reject(new TypeError("Failed to fetch: movie dropped"));
       href = movieUrl;
     }
     if (href.startsWith(movieBase) && movieUrl) href = new URL(href.slice(movieBase.length), movieUrl).href;
-    return read(href);
+    return read(href, movie);
   };
 
   window.RufflePlayer = window.RufflePlayer || {};
@@ -118,7 +133,8 @@
       // Only the playing movie's failure counts: a dropped one's is of no interest.
       if (p.shadowRoot.querySelector("#panic, #message-overlay") && !p.failed && p === current) {
         p.failed = true;
-        report(Message.Error, p.shadowRoot.querySelector("#panic-title, .message")?.textContent ?? "");
+        report(Message.Error, p.movie,
+          p.shadowRoot.querySelector("#panic-title, .message")?.textContent ?? "");
       }
     }).observe(p.shadowRoot, { childList: true, subtree: true });
     return p;
@@ -133,9 +149,11 @@
   };
 
   const dropMovie = () => {
+    abortReads(movie);
+    movie = 0;
     if (!current) return;
     release(current);
-    current = movieUrl = liveLoad = null;
+    current = movieUrl = null;
   };
 
   // The window going full screen and back. Without a GPU, the engine takes 100-250 ms to draw its
@@ -254,25 +272,26 @@
     fileRead = null;
   };
 
-  const play = (options, url, load = null) => {
+  const play = (number, options, url) => {
     endRehearsal(); // the movie asked for goes first
     stopFileRead();
     dropMovie();
+    movie = number;
     movieUrl = url;
-    liveLoad = load;
     const p = (current = takePlayer());
+    p.movie = number;
     // Ruffle (changed by tools/ruffle/patch-ruffle.mjs) sends this once the first frame has been
     // drawn into its canvas; one more frame and it is on screen.
     // From here on the page runs the movie's own frames; before, its own work (an instance's
     // build, the movie's parse), which the program does not time.
     p.addEventListener("loadeddata", () => {
-      if (current === p) report(Message.Started, url);
+      if (current === p) report(Message.Started, number);
     }, { once: true });
     // With the stage's size and colour, which the program lays a held picture out by.
     p.addEventListener("firstframe", () => requestAnimationFrame(() => {
       const stage = p.ruffle().metadata;
       if (current === p)
-        report(Message.FirstFrame, JSON.stringify({
+        report(Message.FirstFrame, number, JSON.stringify({
           width: stage?.width ?? 0, height: stage?.height ?? 0,
           background: stage?.backgroundColor ?? "#000000",
         }));
@@ -282,23 +301,20 @@
     setTimeout(() => {
       if (current !== p) return;
       p.ruffle().load(options).catch((e) => {
-        if (current === p) report(Message.Error, String(e)); // a movie left meanwhile fails too
+        if (current === p) report(Message.Error, number, String(e)); // a left one fails too
       });
     }, 0);
   };
 
-  // The movie at `url`, fetched by the engine.
-  window.playerLoad = (url) => {
-    const load = loadPrefix + ++loads;
-    play({ url: load }, url, load);
-  };
+  // Movie `number` at `url`, fetched by the engine.
+  window.playerLoad = (number, url) => play(number, { url: loadPrefix + number }, url);
 
-  // The movie's bytes (base64 text or an ArrayBuffer), handed over by the program; `url` is the
-  // movie's own address, which its relative loads start from.
-  window.playerLoadBytes = (data, url) => {
+  // Movie `number` from its bytes (base64 text or an ArrayBuffer), handed over by the program;
+  // `url` is the movie's own address, which its relative loads start from.
+  window.playerLoadBytes = (number, data, url) => {
     const bytes = typeof data === "string" ? fromBase64(data) : new Uint8Array(data);
     const name = new URL(url).pathname.split("/").pop() || "movie.swf";
-    play({ data: bytes, swfFileName: name }, url);
+    play(number, { data: bytes, swfFileName: name }, url);
   };
 
   // A movie compressed with zlib ("CWS") is inflated here, by the browser's own zlib, and goes to
@@ -341,15 +357,15 @@
   // which the browser side keeps until it is whole: read as an array buffer, each of its chunks
   // waited for this thread, which builds the engine's first instance at start, and a 3.4 MB file
   // came up to 500 ms after it was there.
-  window.playerLoadFile = (url) => {
+  window.playerLoadFile = (number, url) => {
     stopFileRead();
     const xhr = (fileRead = new XMLHttpRequest());
     const fail = () => {
       if (fileRead !== xhr) return;
       fileRead = null;
-      report(Message.Error, "Could not read " + url);
+      report(Message.Error, number, "Could not read " + url);
     };
-    xhr.open("GET", routed(url));
+    xhr.open("GET", routed(url, number));
     xhr.responseType = "blob";
     xhr.onload = () => {
       if (fileRead !== xhr) return;
@@ -357,7 +373,7 @@
       movieBytes(xhr.response).then((bytes) => {
         if (fileRead !== xhr) return;
         fileRead = null;
-        window.playerLoadBytes(bytes, url);
+        window.playerLoadBytes(number, bytes, url);
         // The read's and the inflating's buffers, some 10 MB for a 6 MB movie, are garbage by
         // then. Collected once the movie shows: the program and the engine held about 50 MB less
         // while it played (the fifth of 20 plays, two runs each).
@@ -369,13 +385,13 @@
     xhr.send();
   };
 
-  // Plays `movie` (base64) in an instance of its own, unseen, and drops it once its first frame
+  // Plays `warmUp` (base64) in an instance of its own, unseen, and drops it once its first frame
   // is drawn. The engine compiles each of its functions when it first runs; this way a movie's
   // start runs through what is already compiled. Playing on for a few frames more made the first
   // movie no quicker, and the engine ready later.
   const RehearsalLimitMs = 5000; // however it went
   let endRehearsal = () => {};
-  const rehearse = (movie) => {
+  const rehearse = (warmUp) => {
     const p = makePlayer();
     p.classList.add("prepared"); // unseen, as a prepared instance is
     document.body.appendChild(p);
@@ -384,23 +400,24 @@
       p.addEventListener("firstframe", () => resolve(), { once: true });
       setTimeout(resolve, RehearsalLimitMs);
     }).then(() => { endRehearsal = () => {}; });
-    p.ruffle().load({ data: fromBase64(movie), swfFileName: "warmup.swf" })
+    p.ruffle().load({ data: fromBase64(warmUp), swfFileName: "warmup.swf" })
       .catch((e) => console.warn("Warm-up movie:", e));
     return played.then(() => release(p));
   };
 
   // Starts the engine: fetches and compiles its wasm and builds the first movie's instance, which
-  // a movie asked for meanwhile takes at once; then plays `movie` (base64) unseen, unless a movie
+  // a movie asked for meanwhile takes at once; then plays `warmUp` (base64) unseen, unless a movie
   // plays already, and lets the instance draw once (that draw compiles the GPU pipelines);
-  // reports "ready".
-  window.playerWarmUp = (movie) => {
-    if (current || next) return report(Message.Ready);
+  // reports "ready" with the warm-up's `number`.
+  window.playerWarmUp = (number, warmUp) => {
+    if (current || next) return report(Message.Ready, number);
     Promise.resolve(prepare())
       // After any call that came in meanwhile: a movie asked for while the instance was built
       // takes it, and needs no rehearsal; nor does one still being read, which the rehearsal's
       // instance would hold up.
-      .then(() => scheduler.postTask(() => (current || fileRead ? null : rehearse(movie)),
+      .then(() => scheduler.postTask(() => (current || fileRead ? null : rehearse(warmUp)),
         { priority: "background" }))
-      .then(() => requestAnimationFrame(() => requestAnimationFrame(() => report(Message.Ready))));
+      .then(() => requestAnimationFrame(() =>
+        requestAnimationFrame(() => report(Message.Ready, number))));
   };
 })();
