@@ -46,6 +46,8 @@ void TestRequestRoute::route_data()
                                  << Kind::PageFile << ":/page/player.js" << none;
     QTest::newRow("page audio script") << "player://app/sharedaudio.js" << QByteArray("GET") << none
                                        << Kind::PageFile << ":/page/sharedaudio.js" << none;
+    QTest::newRow("device fonts") << "player://app/devicefonts.css" << QByteArray("GET") << none
+                                  << Kind::DeviceFonts << none << none;
     QTest::newRow("other page file")
         << "player://app/secret.txt" << QByteArray("GET") << none << Kind::NotFound << none << none;
     QTest::newRow("engine file") << "player://app/ruffle/core.wasm" << QByteArray("GET") << none

@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-webengine-dev libgl-dev zlib1g-dev
     liblzma-dev libxcb1-dev
     xvfb xauth x11-utils xdotool imagemagick
-    fonts-wqy-zenhei curl clang-format
+    fonts-wqy-zenhei fonts-arphic-uming fonts-arphic-ukai curl clang-format
 )
 
 sudo=

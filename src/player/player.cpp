@@ -1,5 +1,6 @@
 #include "player/player.h"
 
+#include "player/devicefonts.h"
 #include "player/heldpicture.h"
 #include "player/memorytuning.h"
 #include "player/pagemessage.h"
@@ -221,6 +222,19 @@ void Player::startEngine()
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     settings->setAttribute(QWebEngineSettings::WebGLEnabled, true);
+    // A font a movie names that the machine lacks is drawn in the sans font, Chinese included.
+    const QString sans = DeviceFonts::family(DeviceFonts::Style::Sans);
+    settings->setFontFamily(QWebEngineSettings::StandardFont, sans);
+    settings->setFontFamily(QWebEngineSettings::SansSerifFont, sans);
+    settings->setFontFamily(QWebEngineSettings::SerifFont,
+                            DeviceFonts::family(DeviceFonts::Style::Serif));
+    settings->setFontFamily(QWebEngineSettings::FixedFont,
+                            DeviceFonts::family(DeviceFonts::Style::Typewriter));
+    if (static bool told = false; !std::exchange(told, true)) {
+        if (const QStringList missing = DeviceFonts::missingFamilies(); !missing.isEmpty())
+            qWarning().noquote() << "Fonts missing for movies' text, drawn in another font:"
+                                 << missing.join(QLatin1String(", "));
+    }
     connect(m_page, &PlayerPage::scriptMessage, this, &Player::scriptMessage);
     connect(m_page, &PlayerPage::linkRequested, this, &Player::openLink);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {

@@ -25,8 +25,11 @@ enum Tag {
     RemoveObject2 = 28,
     DefineShape3 = 32,
     DefineButton2 = 34,
+    DefineEditText = 37,
     SoundStreamHead2 = 45,
+    DefineFont2 = 48,
     FileAttributes = 69,
+    DefineFont3 = 75,
 };
 
 constexpr int Version = 10;
@@ -153,9 +156,10 @@ QPointF cubicTangent(const QPointF (&c)[4], qreal t)
     return 3 * s * s * (c[1] - c[0]) + 6 * s * t * (c[2] - c[1]) + 3 * t * t * (c[3] - c[2]);
 }
 
-// The body of a DefineShape3 tag. Every edge has fill style 1 as its fillStyle0 and none as
-// its fillStyle1; the player then fills the outlines even-odd, whichever way they run.
-QByteArray shapeBody(int id, const QPainterPath &path, QColor colour)
+// A SHAPE's records, from its style index sizes on. Every edge has fill style 1 as its
+// fillStyle0 and none as its fillStyle1; the player then fills the outlines even-odd, whichever
+// way they run. `bounds` gets the outline's bounds in twips.
+QByteArray shapeRecords(const QPainterPath &path, QRect *bounds)
 {
     SwfBitWriter records;
     records.writeUnsigned(1, 4); // fill style index bits
@@ -261,15 +265,50 @@ QByteArray shapeBody(int id, const QPainterPath &path, QColor colour)
 
     if (first)
         xMin = xMax = yMin = yMax = 0;
+    *bounds = QRect(QPoint(xMin, yMin), QPoint(xMax, yMax));
+    return records.bytes();
+}
+
+QByteArray rect(const QRect &r)
+{
+    return rect(r.left(), r.right(), r.top(), r.bottom());
+}
+
+// The body of a DefineShape3 tag.
+QByteArray shapeBody(int id, const QPainterPath &path, QColor colour)
+{
+    QRect bounds;
+    const QByteArray records = shapeRecords(path, &bounds);
     QByteArray body;
     appendU16(body, quint16(id));
-    body += rect(xMin, xMax, yMin, yMax);
+    body += rect(bounds);
     body.append(char(1)).append(char(0)); // one solid fill
     body.append(char(colour.red())).append(char(colour.green())).append(char(colour.blue()));
     body.append(char(colour.alpha()));
     body.append(char(0)); // no line styles
-    return body + records.bytes();
+    return body + records;
 }
+
+void appendString(QByteArray &bytes, const QString &text)
+{
+    bytes += text.toUtf8();
+    bytes.append('\0');
+}
+
+// A DefineFont2 or DefineFont3 body up to its glyph count: id, flags, language, name.
+QByteArray fontHead(int id, quint8 flags, const QString &name)
+{
+    QByteArray body;
+    appendU16(body, quint16(id));
+    body.append(char(flags));
+    body.append(char(0)); // no language
+    const QByteArray utf8 = name.toUtf8();
+    body.append(char(utf8.size()));
+    return body + utf8;
+}
+
+constexpr quint8 FontHasLayout = 0x80, FontWideOffsets = 0x08, FontWideCodes = 0x04,
+                 FontItalic = 0x02, FontBold = 0x01;
 
 } // namespace
 
@@ -324,6 +363,72 @@ int SwfWriter::defineButton(int shapeId, const SwfActions &onRelease)
     appendU16(body, 0);    // the last (only) condition
     appendU16(body, 0x08); // over and down to over and up: a click released on the button
     writeTag(DefineButton2, body + onRelease.bytes());
+    return id;
+}
+
+int SwfWriter::defineDeviceFont(const QString &name, bool bold, bool italic)
+{
+    const int id = m_nextId++;
+    QByteArray body =
+        fontHead(id, FontWideCodes | (bold ? FontBold : 0) | (italic ? FontItalic : 0), name);
+    appendU16(body, 0); // no glyphs
+    appendU16(body, 0); // the code table's offset, which Flash writes even then
+    writeTag(DefineFont2, body);
+    return id;
+}
+
+int SwfWriter::defineFont(const QString &name, const QMap<QChar, QPainterPath> &glyphs)
+{
+    const int id = m_nextId++;
+    QByteArray body = fontHead(id, FontHasLayout | FontWideOffsets | FontWideCodes, name);
+    appendU16(body, quint16(glyphs.size()));
+    // Offsets count from the offset table; the code table's offset follows the glyphs' own.
+    QByteArray shapes;
+    QList<QRect> bounds;
+    QList<quint32> offsets;
+    const quint32 tableSize = quint32(4 * (glyphs.size() + 1));
+    for (const QPainterPath &glyph : glyphs) {
+        offsets << tableSize + quint32(shapes.size());
+        QRect box;
+        shapes += shapeRecords(glyph, &box);
+        bounds << box;
+    }
+    for (quint32 offset : offsets)
+        appendU32(body, offset);
+    appendU32(body, tableSize + quint32(shapes.size()));
+    body += shapes;
+    for (QChar code : glyphs.keys()) // in ascending order, as players look them up
+        appendU16(body, code.unicode());
+    const int em = FontEm * TwipsPerPixel;
+    appendU16(body, quint16(em * 4 / 5)); // ascent
+    appendU16(body, quint16(em / 5));     // descent
+    appendU16(body, 0);                   // leading
+    for (const QRect &box : bounds)
+        appendU16(body, quint16(qMax(box.right(), 0) + em / 10)); // advance
+    for (const QRect &box : bounds)
+        body += rect(box);
+    appendU16(body, 0); // no kerning pairs
+    writeTag(DefineFont3, body);
+    return id;
+}
+
+int SwfWriter::defineText(const QRect &bounds, int fontId, int height, QColor colour,
+                          const QString &text, bool embedded)
+{
+    const int id = m_nextId++;
+    QByteArray body;
+    appendU16(body, quint16(id));
+    body += rect(bounds.left() * TwipsPerPixel, (bounds.right() + 1) * TwipsPerPixel,
+                 bounds.top() * TwipsPerPixel, (bounds.bottom() + 1) * TwipsPerPixel);
+    body.append(char(0x80 | 0x08 | 0x04 | 0x01));    // text, read-only, colour, font
+    body.append(char(0x10 | (embedded ? 0x01 : 0))); // not selectable; outlines if embedded
+    appendU16(body, quint16(fontId));
+    appendU16(body, quint16(height * TwipsPerPixel));
+    body.append(char(colour.red())).append(char(colour.green())).append(char(colour.blue()));
+    body.append(char(colour.alpha()));
+    appendString(body, QString()); // no variable
+    appendString(body, text);
+    writeTag(DefineEditText, body);
     return id;
 }
 

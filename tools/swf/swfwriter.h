@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QMap>
 #include <QPainterPath>
+#include <QRect>
 #include <QSize>
 #include <QTransform>
 
@@ -30,6 +32,19 @@ public:
     // A button that shows the shape in all its states and is hit where the shape is; the
     // actions run when a click on it is released over it. Returns the character id.
     int defineButton(int shapeId, const SwfActions &onRelease);
+
+    // Fonts for text fields: one the movie only names, whose text the player draws with a font
+    // of its own (a device font), and one that embeds its glyphs, each an outline in an em
+    // square of FontEm pixels with the baseline at y 0 (negative y above it). Return the
+    // character id.
+    static constexpr int FontEm = 1024;
+    int defineDeviceFont(const QString &name, bool bold = false, bool italic = false);
+    int defineFont(const QString &name, const QMap<QChar, QPainterPath> &glyphs);
+    // A read-only dynamic text field in `bounds` showing `text` in the font, `height` pixels
+    // high: drawn from the font's own glyphs if `embedded`, else as device text. Returns the
+    // character id.
+    int defineText(const QRect &bounds, int fontId, int height, QColor colour, const QString &text,
+                   bool embedded = false);
 
     // Announces a sound streamed over the frames as uncompressed 16-bit mono samples at 11025,
     // 22050 or 44100 Hz, about samplesPerFrame of them in each frame's block. Once, before the

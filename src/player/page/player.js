@@ -41,6 +41,12 @@
     reads.get(owner)?.forEach((xhr) => xhr.abort());
     reads.delete(owner);
   };
+  const responseOf = (body, href, status = 200, type = null) => {
+    const response = new Response(body, { status, headers: { "Content-Type": type || "" } });
+    // Ruffle takes the movie's own URL from the response.
+    Object.defineProperty(response, "url", { value: href });
+    return response;
+  };
   // A response for `href`, read through the program's scheme for `owner` (a movie's number) as
   // `type` ("arraybuffer" or "blob").
   const read = (href, owner, type = "arraybuffer") => new Promise((resolve, reject) => {
@@ -51,13 +57,7 @@
     xhr.onload = () => {
       const status = xhr.status || 200;
       if (status < 200 || status > 599) return reject(new TypeError("Failed to fetch"));
-      const response = new Response(xhr.response, {
-        status,
-        headers: { "Content-Type": xhr.getResponseHeader("Content-Type") || "" },
-      });
-      // Ruffle takes the movie's own URL from the response.
-      Object.defineProperty(response, "url", { value: href });
-      resolve(response);
+      resolve(responseOf(xhr.response, href, status, xhr.getResponseHeader("Content-Type")));
     };
     xhr.onerror = xhr.onabort = () => reject(new TypeError("Failed to fetch " + href));
     xhr.send();
@@ -82,7 +82,11 @@
     }
     if (href.startsWith(loadPrefix)) {
       if (href !== loadPrefix + movie) return Promise.reject(new TypeError("Failed to fetch: movie dropped"));
-      href = movieUrl;
+      const url = movieUrl;
+      return read(url, movie).then(async (response) => response.ok
+        ? responseOf(await engineMovie(await response.blob()), url, response.status,
+          response.headers.get("Content-Type"))
+        : response);
     }
     if (href.startsWith(movieBase) && movieUrl) href = new URL(href.slice(movieBase.length), movieUrl).href;
     return read(href, movie);
@@ -111,7 +115,15 @@
     base: movieBase,
     // Ruffle's plain "webgl" renderer draws no filters or blend modes; this one does.
     preferredRenderer: "wgpu-webgl",
+    // Device text (a font named, no glyphs embedded) is drawn with the browser's fonts, which
+    // devicefonts.css maps every name to; Ruffle's own has no Chinese. The Flash defaults go by
+    // their own names there too.
+    deviceFontRenderer: "canvas",
+    defaultFonts: { sans: ["_sans"], serif: ["_serif"], typewriter: ["_typewriter"] },
   };
+  // A face is drawn only once loaded, and the engine keeps each glyph as first drawn: all are
+  // loaded before any movie plays. One the machine lacks draws as the page's standard font.
+  const fontsLoaded = Promise.all([...document.fonts].map((face) => face.load().catch(() => {})));
 
   // Ruffle offers no switch for these; nothing of it may ever show in our player.
   const hiddenChrome =
@@ -272,7 +284,9 @@
     fileRead = null;
   };
 
-  const play = (number, options, url) => {
+  // Movie `number` from `source`: the engine's load options for a movie it fetches, or the
+  // movie's file as a Blob.
+  const play = (number, source, url) => {
     endRehearsal(); // the movie asked for goes first
     stopFileRead();
     dropMovie();
@@ -298,12 +312,18 @@
     }), { once: true });
     // In a task of its own, after this call has returned: a movie's script runs from its first
     // frame on, and may never yield; the program tells a stuck page by its unanswered calls.
-    setTimeout(() => {
+    fontsLoaded.then(() => setTimeout(async () => {
       if (current !== p) return;
+      let options = source;
+      if (source instanceof Blob) {
+        const name = new URL(url).pathname.split("/").pop() || "movie.swf";
+        options = { data: new Uint8Array(await engineMovie(source)), swfFileName: name };
+        if (current !== p) return;
+      }
       p.ruffle().load(options).catch((e) => {
         if (current === p) report(Message.Error, number, String(e)); // a left one fails too
       });
-    }, 0);
+    }, 0));
   };
 
   // Movie `number` at `url`, fetched by the engine.
@@ -311,11 +331,8 @@
 
   // Movie `number` from its bytes (base64 text or an ArrayBuffer), handed over by the program;
   // `url` is the movie's own address, which its relative loads start from.
-  window.playerLoadBytes = (number, data, url) => {
-    const bytes = typeof data === "string" ? fromBase64(data) : new Uint8Array(data);
-    const name = new URL(url).pathname.split("/").pop() || "movie.swf";
-    play(number, { data: bytes, swfFileName: name }, url);
-  };
+  window.playerLoadBytes = (number, data, url) =>
+    play(number, new Blob([typeof data === "string" ? fromBase64(data) : data]), url);
 
   // A movie compressed with zlib ("CWS") is inflated here, by the browser's own zlib, and goes to
   // the engine uncompressed ("FWS", its version and length kept): at start, before the engine has
@@ -352,6 +369,71 @@
     return at === length ? movie.buffer : file.arrayBuffer();
   };
 
+  // Ruffle draws the Flash defaults _sans, _serif and _typewriter with a font of its own, which has
+  // no Chinese, whatever the page maps them to. Spelt with a capital (_Sans) they are ordinary
+  // names to it, which devicefonts.css maps (a family's name matches in any case). So a movie's
+  // font tags, its text fields' HTML and its scripts have those names respelt, in place; a movie
+  // still compressed (LZMA, or broken) is left as it is.
+  const DefaultNames = ["_sans", "_serif", "_typewriter"].map((n) => new TextEncoder().encode(n));
+  const Tag = {
+    DefineFontInfo: 13, DefineFontInfo2: 62, DefineFont2: 48, DefineFont3: 75,
+    DefineEditText: 37, DoAction: 12, DoInitAction: 59, DefineSprite: 39,
+  };
+  const isDefaultNameAt = (bytes, at, name) => name.every((b, i) => bytes[at + i] === b);
+  const respell = (bytes, at) => (bytes[at + 1] = bytes[at + 1] - 0x20); // a-z to A-Z
+  // Names as a whole string: between quotes in HTML, or NUL-ended in a script's strings.
+  const respellQuoted = (bytes, from, to) => {
+    const edge = (b) => b === 0 || b === 0x22 || b === 0x27;
+    for (let at = from; at < to; ++at) {
+      if (bytes[at] !== 0x5f || (at > from && !edge(bytes[at - 1]))) continue;
+      const name = DefaultNames.find((n) => at + n.length < to && isDefaultNameAt(bytes, at, n));
+      if (name && edge(bytes[at + name.length])) respell(bytes, at);
+    }
+  };
+  const respellTags = (bytes, from, to) => {
+    const view = new DataView(bytes.buffer, bytes.byteOffset);
+    let at = from;
+    while (at + 2 <= to) {
+      const head = view.getUint16(at, true);
+      const code = head >> 6;
+      let length = head & 0x3f;
+      at += 2;
+      if (length === 0x3f) {
+        if (at + 4 > to) return;
+        length = view.getUint32(at, true);
+        at += 4;
+      }
+      const end = at + length;
+      if (end > to) return;
+      if (code === Tag.DefineFont2 || code === Tag.DefineFont3 || code === Tag.DefineFontInfo ||
+          code === Tag.DefineFontInfo2) {
+        const nameAt = at + (code === Tag.DefineFontInfo || code === Tag.DefineFontInfo2 ? 3 : 5);
+        const nameLength = bytes[nameAt - 1];
+        const name = DefaultNames.find((n) => (nameLength === n.length ||
+          (nameLength === n.length + 1 && bytes[nameAt + n.length] === 0)) &&
+          nameAt + n.length <= end && isDefaultNameAt(bytes, nameAt, n));
+        if (name) respell(bytes, nameAt);
+      } else if (code === Tag.DefineEditText || code === Tag.DoAction ||
+                 code === Tag.DoInitAction) {
+        respellQuoted(bytes, at, end);
+      } else if (code === Tag.DefineSprite) {
+        respellTags(bytes, at + 4, end);
+      }
+      at = end;
+    }
+  };
+  const respellDefaultFonts = (bytes) => {
+    if (bytes.length < 9 || String.fromCharCode(...bytes.subarray(0, 3)) !== "FWS") return;
+    const rectBytes = Math.ceil((5 + 4 * (bytes[8] >> 3)) / 8);
+    respellTags(bytes, 8 + rectBytes + 4, bytes.length);
+  };
+  // The movie as the engine gets it.
+  const engineMovie = async (file) => {
+    const buffer = await movieBytes(file);
+    respellDefaultFonts(new Uint8Array(buffer));
+    return buffer;
+  };
+
   // The movie in the file at `url`, read whole through the program's scheme and handed to the
   // engine as bytes: a big movie costs no text encoding on either side. It is read as a blob,
   // which the browser side keeps until it is whole: read as an array buffer, each of its chunks
@@ -370,16 +452,13 @@
     xhr.onload = () => {
       if (fileRead !== xhr) return;
       if (xhr.status !== 200) return fail();
-      movieBytes(xhr.response).then((bytes) => {
-        if (fileRead !== xhr) return;
-        fileRead = null;
-        window.playerLoadBytes(number, bytes, url);
-        // The read's and the inflating's buffers, some 10 MB for a 6 MB movie, are garbage by
-        // then. Collected once the movie shows: the program and the engine held about 50 MB less
-        // while it played (the fifth of 20 plays, two runs each).
-        current.addEventListener("firstframe", () => requestIdleCallback(() => window.gc?.()),
-          { once: true });
-      }, fail);
+      fileRead = null;
+      play(number, xhr.response, url);
+      // The read's and the inflating's buffers, some 10 MB for a 6 MB movie, are garbage by
+      // then. Collected once the movie shows: the program and the engine held about 50 MB less
+      // while it played (the fifth of 20 plays, two runs each).
+      current.addEventListener("firstframe", () => requestIdleCallback(() => window.gc?.()),
+        { once: true });
     };
     xhr.onerror = fail;
     xhr.send();
