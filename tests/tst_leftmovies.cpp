@@ -1,6 +1,7 @@
 // A movie the user left fetches nothing more and says nothing more: whenever it is left, it is
 // fetched once, by the download that fills the cache, and what its page still sends is dropped.
 #include "boxmovie.h"
+#include "catalogueuser.h"
 #include "filecontents.h"
 #include "fillermovie.h"
 #include "movies/filedownload.h"
@@ -55,8 +56,11 @@ private slots:
 private:
     Player *player() const { return m_form->findChild<Player *>(); }
     QString cacheFile(const QString &tile) const;
-    void serve(const QString &tile, const QByteArray &bytes);
-    void click(const QString &name);
+    void serve(const QString &tile, const QByteArray &bytes)
+    {
+        serveMovie(m_served->path(), tile, bytes);
+    }
+    void click(const QString &name) { clickButton(m_form.get(), name); }
     void leave() { click(QStringLiteral("SpeedButton1")); }
     bool clickAndWaitForFirstFrame(const QString &tile);
     int fetches(const QString &tile) const;
@@ -98,24 +102,6 @@ QString TestLeftMovies::cacheFile(const QString &tile) const
 {
     return MovieCache::cachePath(m_folder->filePath(QStringLiteral("catalogue")),
                                  MovieTable::find(tile)->LocalName);
-}
-
-void TestLeftMovies::serve(const QString &tile, const QByteArray &bytes)
-{
-    const QString path = m_served->path() + MovieTable::find(tile)->RemotePath;
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-void TestLeftMovies::click(const QString &name)
-{
-    auto *button = m_form->findChild<QToolButton *>(name);
-    QVERIFY(button);
-    if (name != QLatin1String("SpeedButton1"))
-        m_form->findChild<QScrollArea *>()->ensureWidgetVisible(button);
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 bool TestLeftMovies::clickAndWaitForFirstFrame(const QString &tile)

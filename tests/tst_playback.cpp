@@ -1,5 +1,6 @@
 #include "boxmovie.h"
 #include "boxwatcher.h"
+#include "catalogueuser.h"
 #include "fillermovie.h"
 #include "moviecolour.h"
 #include "movies/filedownload.h"
@@ -63,8 +64,11 @@ private:
     void makeWindow();
     Playback *playback() const { return m_form->findChild<Playback *>(); }
     QString cacheFile(const QString &tile) const;
-    void serve(const QString &tile, const QByteArray &bytes);
-    void click(const QString &name);
+    void serve(const QString &tile, const QByteArray &bytes)
+    {
+        serveMovie(m_served->path(), tile, bytes);
+    }
+    void click(const QString &name) { clickButton(m_form.get(), name); }
     bool clickAndWaitForThePlayer(const QString &tile);
     bool downloading() const;
     QStringList leftovers() const;
@@ -110,24 +114,6 @@ QString TestPlayback::cacheFile(const QString &tile) const
 {
     QString name = MovieTable::find(tile)->LocalName;
     return m_folder->filePath(name.replace(QLatin1Char('\\'), QLatin1Char('/')));
-}
-
-void TestPlayback::serve(const QString &tile, const QByteArray &bytes)
-{
-    const QString path = m_served->path() + MovieTable::find(tile)->RemotePath;
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-void TestPlayback::click(const QString &name)
-{
-    auto *button = m_form->findChild<QToolButton *>(name);
-    QVERIFY(button);
-    if (name != QLatin1String("SpeedButton1"))
-        m_form->findChild<QScrollArea *>()->ensureWidgetVisible(button);
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // Clicks the tile and waits until the player has shown the movie's first frame or given up on
