@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/application.h"
+#include "player/enginesetup.h"
 #include "player/player.h"
 
 #include <QTest>
@@ -9,7 +10,7 @@
 #define CATALOGUE_TEST_MAIN(TestClass)                                                             \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        Player::initialize();                                                                      \
+        EngineSetup::apply();                                                                      \
         Application app(argc, argv);                                                               \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \

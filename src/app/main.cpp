@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "player/enginesetup.h"
 #include "player/player.h"
 #include "window/exitlink.h"
 #include "window/form21.h"
@@ -11,7 +12,7 @@ int main(int argc, char *argv[])
     // Seeded before the window exists, so every run draws its exit link afresh.
     const quint32 seed = ExitLink::seedFromClock();
 
-    Player::initialize();
+    EngineSetup::apply();
     Application app(argc, argv);
     Pictures::preload();
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());

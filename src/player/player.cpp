@@ -1,12 +1,12 @@
 #include "player/player.h"
 
 #include "player/devicefonts.h"
-#include "player/heldpicture.h"
 #include "player/memorytuning.h"
 #include "player/pagemessage.h"
 #include "player/playerpage.h"
 #include "player/playerscheme.h"
 #include "player/requestblocker.h"
+#include "player/sizehandover.h"
 #include "player/streamdevice.h"
 #include "player/webaddress.h"
 
@@ -17,11 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QPalette>
-#include <QQuickWidget>
-#include <QQuickWindow>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -35,7 +31,6 @@
 #include <qt_windows.h>
 #endif
 
-#include <array>
 #include <utility>
 #ifdef Q_OS_LINUX
 #include <QBackingStore>
@@ -47,15 +42,6 @@ namespace
 {
 
 constexpr qint64 InlineMovieBytes = 1024 * 1024;
-// The view may have rendered the page's frame at a new size before the page said it has drawn
-// it, and a still movie draws nothing after it: if no rendering has shown the frame this long
-// after the page's word, the view is asked for one.
-constexpr int NewSizeShownMs = 100;
-// How long the view's renderings are looked at for the page's frame at a new size once the page
-// has drawn it; the window has its own limit for a page that never draws it.
-constexpr qint64 LookForNewSizeMs = 1000;
-// The most a picture is held: a page that never draws at the new size leaves the view as it is.
-constexpr int HoldPictureMs = 1000;
 
 QString scriptCall(QLatin1String function, const QJsonArray &arguments = {})
 {
@@ -100,50 +86,6 @@ void endProcess(qint64 pid)
 
 } // namespace
 
-void Player::initialize()
-{
-    PlayerScheme::registerScheme();
-    // Without a GPU (software GL, virtual machines) Chromium refuses WebGL and Ruffle falls
-    // back to a canvas renderer that draws no filters or blend modes and gets gradients wrong.
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--ignore-gpu-blocklist"))
-        flags += " --ignore-gpu-blocklist";
-    // Lets the page free a finished movie's memory at once; compiles each of Ruffle's functions
-    // when it first runs rather than all of them up front: a movie runs a small part of them,
-    // and compiled code for the whole engine held about 40 MB; optimises its busiest functions
-    // on one thread, not one per core: on two cores that work starved the page and the drawing,
-    // and the engine took twice as long to start; and optimises only functions that run for
-    // long, such as a big movie's decompression: with the default budget, most of what the
-    // engine's start and a movie's first frames run was optimised meanwhile, a core's work for
-    // about two seconds, and the first movie came 100-350 ms later. Each function is checked
-    // when it is first compiled, too, not all of Ruffle's 14 MB before it starts: that check
-    // took some 70 ms of the engine's start. Without the processor's memory protection keys, the
-    // script engine makes all of Ruffle's compiled code writable and back with a system call each
-    // time it compiles a function or patches a call to one, with every core's address cache
-    // flushed: some 6,500 calls at start, and the first movie came 70-120 ms later. Newer
-    // versions of the engine no longer do that at all. The page runs no code but its own and
-    // Ruffle's (a movie's scripts are Ruffle's to run, not the engine's), and the page's own
-    // scripts stay protected.
-    if (!flags.contains("--js-flags"))
-        flags += " --js-flags=--expose-gc,--wasm-lazy-compilation,--wasm-lazy-validation,"
-                 "--wasm-num-compilation-tasks=1,--wasm-tiering-budget=2000000000,"
-                 "--no-wasm-write-protect-code-memory";
-    // Sound is played from the browser process itself rather than from a process of its own,
-    // which would hold about 20 MB more while a movie plays.
-    if (!flags.contains("AudioServiceOutOfProcess"))
-        flags += " --disable-features=AudioServiceOutOfProcess";
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-#ifdef Q_OS_UNIX
-    // Chromium will not run its sandbox as root; for any other user it stays on.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-#endif
-    MemoryTuning::apply();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // The catalogue keeps nothing between runs, not even compiled shaders.
-    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
-}
-
 Player::Player(QWidget *parent)
     : QWidget(parent)
 {
@@ -159,15 +101,6 @@ Player::Player(QWidget *parent)
     m_probeLimit.setSingleShot(true);
     m_probeLimit.setTimerType(Qt::PreciseTimer); // a coarse one may fire a little early
     connect(&m_probeLimit, &QTimer::timeout, this, &Player::judgeProbe);
-    m_newSizeShown.setSingleShot(true);
-    m_newSizeShown.setInterval(NewSizeShownMs);
-    connect(&m_newSizeShown, &QTimer::timeout, this, [this] {
-        if (m_newSizeScene)
-            m_newSizeScene->update();
-    });
-    m_heldLimit.setSingleShot(true);
-    m_heldLimit.setInterval(HoldPictureMs);
-    connect(&m_heldLimit, &QTimer::timeout, this, &Player::releasePicture);
     m_stuckAgain.setSingleShot(true);
     connect(&m_stuckAgain, &QTimer::timeout, this, &Player::lookAgain);
 
@@ -256,7 +189,11 @@ void Player::startEngine()
     m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::NoContextMenu); // the engine has its own menu
     layout()->addWidget(m_view);
-    m_held = new HeldPicture(this);
+    m_handover = new SizeHandover(this, m_view);
+    connect(m_handover, &SizeHandover::drawnAtNewSize, this, &Player::drawnAtNewSize);
+    // Not a call of run(): it is no movie's, and nothing is made again of it after a restart.
+    connect(m_handover, &SizeHandover::markSeen, this,
+            [this] { m_page->runJavaScript(scriptCall(PageMessage::SizeShown)); });
     m_page->load(PlayerPage::address());
     // A movie may open a browser page only in answer to the user: watch for clicks and keys.
     qApp->installEventFilter(this);
@@ -403,8 +340,10 @@ void Player::openLink(const QUrl &url)
 void Player::run(const QString &script)
 {
     // Whatever the call, what the player knew and held of the last movie is past.
-    releasePicture();
-    m_stage = QSizeF();
+    if (m_handover) {
+        m_handover->release();
+        m_handover->setStage(QSizeF(), QColor());
+    }
     m_lastCall = m_pendingScript = script;
     if (m_engineDown) {
         restartEngine();
@@ -534,88 +473,22 @@ void Player::restartEngine()
     m_page->load(PlayerPage::address());
 }
 
-void Player::awaitNewSizeShown()
+void Player::watchNextSize()
 {
-    // The web view draws the page in a Qt Quick scene of its own, which renders whatever the
-    // engine has: for a while its last frame at the old size, in a corner of the new one.
-    auto *scene = m_nextSizeWatched ? m_view->findChild<QQuickWidget *>() : nullptr;
-    if (!scene) {
-        releasePicture();
-        m_page->runJavaScript(scriptCall(PageMessage::SizeShown));
-        return;
-    }
-    m_sinceNewSize.start();
-    m_newSizeShown.start();
-    // Watched afresh each time, on the scene the view has now.
-    disconnect(m_newSizeWatch);
-    m_newSizeScene = scene->quickWindow();
-    m_newSizeWatch =
-        connect(m_newSizeScene, &QQuickWindow::afterRendering, this, &Player::lookForNewSize);
-    // Rendered now: the frame at the new size is often in already, and the scene would render
-    // it only with the engine's next frame, up to a movie frame's time later.
-    m_newSizeScene->update();
-}
-
-void Player::lookForNewSize()
-{
-    // Called by the scene's own signal: the scene exists.
-    QQuickWindow *scene = m_newSizeScene;
-    // The page marks its frames at a new size with a column at their right edge whose colour's
-    // two lowest bits of red, green and blue are 1, 2 and 3 (player.js, showMark).
-    const QSize size = scene->size() * scene->devicePixelRatio();
-    std::array<uchar, 4> rgba{};
-    scene->beginExternalCommands(); // the scene's drawing so far is done, into its framebuffer
-    if (QOpenGLContext *gl = QOpenGLContext::currentContext()) {
-        QOpenGLFunctions *f = gl->functions();
-        if (f->glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
-            f->glReadPixels(size.width() - 1, size.height() / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                            rgba.data());
-    }
-    scene->endExternalCommands();
-    const bool marked = (rgba[0] & 3) == 1 && (rgba[1] & 3) == 2 && (rgba[2] & 3) == 3;
-    if (!marked && m_sinceNewSize.elapsed() < LookForNewSizeMs)
-        return;
-    m_nextSizeWatched = false;
-    m_newSizeShown.stop();
-    disconnect(m_newSizeWatch);
-    releasePicture();
-    // Not a call of run(): it is no movie's, and nothing is made again of it after a restart.
-    m_page->runJavaScript(scriptCall(PageMessage::SizeShown));
-    if (marked)
-        emit drawnAtNewSize();
+    if (m_handover)
+        m_handover->watchNextSize();
 }
 
 bool Player::holdPicture()
 {
-    auto *scene = m_view ? m_view->findChild<QQuickWidget *>() : nullptr;
-    if (!scene || !isShowing() || m_stage.isEmpty() || !m_stageBackground.isValid())
-        return false;
-    m_held->setGeometry(rect());
-    m_held->hold(scene->grabFramebuffer(), m_stage, m_stageBackground);
-    m_held->raise();
-    m_held->show();
-    // Without a GPU each composition of the window is the engine's drawing time too: none for
-    // the view's frames under the picture.
-    m_view->setUpdatesEnabled(false);
-    m_heldLimit.start();
-    watchNextSize();
-    return true;
-}
-
-void Player::releasePicture()
-{
-    m_heldLimit.stop();
-    if (!m_held || m_held->isHidden())
-        return; // nothing held: every movie's call comes here
-    m_held->release();
-    m_view->setUpdatesEnabled(true);
+    return m_handover && isShowing() && m_handover->holdPicture();
 }
 
 void Player::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_held)
-        m_held->setGeometry(rect());
+    if (m_handover)
+        m_handover->fit();
 }
 
 void Player::scriptMessage(const QString &what, int movie, const QString &detail)
@@ -637,12 +510,12 @@ void Player::scriptMessage(const QString &what, int movie, const QString &detail
         if (m_movieRunning && playing)
             m_probe.start();
     } else if (what == PageMessage::Resized) {
-        awaitNewSizeShown();
+        m_handover->pageResized();
     } else if (what == PageMessage::FirstFrame && playing) {
         const QJsonObject stage = QJsonDocument::fromJson(detail.toUtf8()).object();
-        m_stage = QSizeF(stage.value(QLatin1String("width")).toDouble(),
-                         stage.value(QLatin1String("height")).toDouble());
-        m_stageBackground = QColor(stage.value(QLatin1String("background")).toString());
+        m_handover->setStage(QSizeF(stage.value(QLatin1String("width")).toDouble(),
+                                    stage.value(QLatin1String("height")).toDouble()),
+                             QColor(stage.value(QLatin1String("background")).toString()));
         emit firstFrame();
     } else if (what == PageMessage::Error && playing) {
         emit movieFailed(detail);

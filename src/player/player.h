@@ -3,20 +3,17 @@
 #include "player/callwatch.h"
 #include "player/threadclock.h"
 
-#include <QColor>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QSizeF>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWidget>
 
-class HeldPicture;
 class PlayerPage;
 class PlayerScheme;
-class QQuickWindow;
+class SizeHandover;
 class QWebEngineProfile;
 class QWebEngineView;
 class StreamDevice;
@@ -27,9 +24,6 @@ class Player : public QWidget
 {
     Q_OBJECT
 public:
-    // Sets the web engine up; must run before the application object exists.
-    static void initialize();
-
     explicit Player(QWidget *parent = nullptr);
     ~Player() override;
 
@@ -75,7 +69,7 @@ public:
 
     // The player is about to take a new size, and its window waits for drawnAtNewSize. Only then
     // are the view's renderings read: each read waits for that rendering to end.
-    void watchNextSize() { m_nextSizeWatched = true; }
+    void watchNextSize();
     // As watchNextSize, and until the view shows the page drawn at the new size the player
     // shows the movie's picture as it is now, laid out at that size, and none of the view's
     // frames: the window need not wait for the page. False, with nothing changed, if there is no
@@ -120,11 +114,6 @@ private:
     void rest();
     void openLink(const QUrl &url);
     void scriptMessage(const QString &what, int movie, const QString &detail);
-    // The page has drawn at its new size: says so once a rendering of the view shows that, if
-    // watched for; else lets the page drop its mark.
-    void awaitNewSizeShown();
-    void lookForNewSize();
-    void releasePicture();
     void run(const QString &script);
     void runPending();
 
@@ -152,18 +141,10 @@ private:
     QTimer m_sleep;
     CallWatch m_watch{StuckMs};
     QTimer m_probe;
-    QElapsedTimer m_unanswered;   // since the probe the page has not answered yet was made
-    ThreadClock m_sinceAnswer;    // since the page last answered a call or a probe
-    QTimer m_probeLimit;          // for a call made behind that probe
-    QTimer m_stuckAgain;          // the next look at a page that waited rather than ran
-    QTimer m_newSizeShown;        // then a rendering is asked for, if none has shown the size
-    QElapsedTimer m_sinceNewSize; // since the page said it has drawn at a new size
-    QPointer<QQuickWindow> m_newSizeScene; // the view's scene, where the new size is looked for
-    QMetaObject::Connection m_newSizeWatch;
-    bool m_nextSizeWatched = false;
-    HeldPicture *m_held = nullptr;
-    QTimer m_heldLimit;
-    QSizeF m_stage; // of the movie showing, once its first frame is
-    QColor m_stageBackground;
+    QElapsedTimer m_unanswered;         // since the probe the page has not answered yet was made
+    ThreadClock m_sinceAnswer;          // since the page last answered a call or a probe
+    QTimer m_probeLimit;                // for a call made behind that probe
+    QTimer m_stuckAgain;                // the next look at a page that waited rather than ran
+    SizeHandover *m_handover = nullptr; // with the engine
     QElapsedTimer m_sinceRestart;
 };

@@ -5,6 +5,7 @@
 #include "cataloguesession.h"
 #include "measure.h"
 #include "moviecolour.h"
+#include "player/enginesetup.h"
 #include "player/player.h"
 #include "window/form21.h"
 #include "window/metropolisstyle.h"
@@ -118,7 +119,7 @@ QList<double> bareViewRuns(const QRect &place, const QRect &screen, QColor colou
 int fullScreenBenchmark(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    Player::initialize();
+    EngineSetup::apply();
     Application app(argc, argv);
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
 

@@ -4,6 +4,7 @@
 #include "firstpaint.h"
 #include "idlecatalogue.h"
 #include "measure.h"
+#include "player/enginesetup.h"
 #include "player/player.h"
 #include "window/exitlink.h"
 
@@ -52,7 +53,7 @@ Launch launchOnce(const QString &self, const QString &kind)
 int launchChild(int argc, char **argv, const QByteArray &kind)
 {
     const quint32 seed = ExitLink::seedFromClock();
-    Player::initialize();
+    EngineSetup::apply();
     Application app(argc, argv);
     const bool bare = kind != "catalogue";
     std::unique_ptr<QWidget> window;

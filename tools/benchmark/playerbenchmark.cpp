@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "cataloguesession.h"
 #include "measure.h"
+#include "player/enginesetup.h"
 #include "player/player.h"
 #include "serverprocess.h"
 #include "window/metropolisstyle.h"
@@ -64,7 +65,7 @@ void printAgainstGoal(const QString &what, double ms, double goalMs)
 
 int playerFirstChild(int argc, char **argv)
 {
-    Player::initialize();
+    EngineSetup::apply();
     Application app(argc, argv);
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
     // Its movie is cached, so no server is asked.
@@ -77,7 +78,7 @@ int playerFirstChild(int argc, char **argv)
 
 int playerBenchmark(int argc, char **argv)
 {
-    Player::initialize();
+    EngineSetup::apply();
     Application app(argc, argv);
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
 

@@ -7,6 +7,7 @@
 #include "movies/cachewatcher.h"
 #include "movies/movietable.h"
 #include "movies/offlinekeeper.h"
+#include "player/enginesetup.h"
 #include "player/player.h"
 #include "serverprocess.h"
 #include "window/form21.h"
@@ -146,7 +147,7 @@ void printRatio(const char *what, double ms, double againstMs, const char *again
 int realSizeBenchmark(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is measured
-    Player::initialize();
+    EngineSetup::apply();
     Application app(argc, argv);
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
 

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "idlecatalogue.h"
 #include "measure.h"
+#include "player/enginesetup.h"
 #include "player/player.h"
 
 #include <QElapsedTimer>
@@ -13,7 +14,7 @@
 
 int repaintBenchmark(int argc, char **argv)
 {
-    Player::initialize();
+    EngineSetup::apply();
     Application app(argc, argv);
     const auto form = makeIdleCatalogue(0);
     form->show();

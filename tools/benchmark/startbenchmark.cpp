@@ -5,6 +5,7 @@
 #include "cataloguesession.h"
 #include "measure.h"
 #include "movies/movietable.h"
+#include "player/enginesetup.h"
 #include "player/player.h"
 #include "window/form21.h"
 #include "window/metropolisstyle.h"
@@ -102,7 +103,7 @@ int startChild(int argc, char **argv)
 {
     const int clickAtMs = argc > 2 ? QByteArray(argv[2]).toInt() : -1;
     const QString fullCache = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-    Player::initialize();
+    EngineSetup::apply();
     Application app(argc, argv);
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
     CatalogueSession session(QStringLiteral("http://127.0.0.1:9"), {0}); // cached: no server

@@ -4,6 +4,7 @@
 #include "cataloguesession.h"
 #include "loopingmovie.h"
 #include "measure.h"
+#include "player/enginesetup.h"
 #include "player/player.h"
 #include "window/form21.h"
 #include "window/metropolisstyle.h"
@@ -65,7 +66,7 @@ void awaitReady(QSignalSpy &ready)
 int survivalBenchmark(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    Player::initialize();
+    EngineSetup::apply();
     Application app(argc, argv);
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
 
