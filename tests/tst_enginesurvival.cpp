@@ -4,6 +4,7 @@
 #include "boxwatcher.h"
 #include "loopingmovie.h"
 #include "movies/movietable.h"
+#include "player/hangwatchdog.h"
 #include "player/player.h"
 #include "screencolour.h"
 #include "testmain.h"
@@ -211,7 +212,7 @@ void TestEngineSurvival::stuckMovie()
     // Once the page has stopped answering, the movie is surely in its loop.
     click(Stuck);
     QTRY_VERIFY_WITH_TIMEOUT(!pageValue(QStringLiteral("1"), 1000).isValid(), 20000);
-    QTest::qWait(Player::StuckMs); // the player has seen it stuck for longer than its limit
+    QTest::qWait(HangWatchdog::StuckMs); // the player has seen it stuck for longer than its limit
     const qint64 stuckPid = rendererPid();
 
     if (leaveBy == QLatin1String("Esc")) {
@@ -233,8 +234,9 @@ void TestEngineSurvival::heldUpPage_data()
 {
     QTest::addColumn<int>("heldMs");
     QTest::addColumn<bool>("ended");
-    QTest::newRow("for twice the limit: waited for") << 2 * Player::StuckMs << false;
-    QTest::newRow("for longer than the player waits: ended") << Player::SilentMs + 2000 << true;
+    QTest::newRow("for twice the limit: waited for") << 2 * HangWatchdog::StuckMs << false;
+    QTest::newRow("for longer than the player waits: ended")
+        << HangWatchdog::SilentMs + 2000 << true;
 }
 
 // A page that does not answer because it is held up, not because a script runs, as on a

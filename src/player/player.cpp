@@ -1,6 +1,7 @@
 #include "player/player.h"
 
 #include "player/devicefonts.h"
+#include "player/hangwatchdog.h"
 #include "player/memorytuning.h"
 #include "player/pagemessage.h"
 #include "player/playerpage.h"
@@ -72,18 +73,6 @@ const char *terminationName(QWebEnginePage::RenderProcessTerminationStatus statu
     return "ended";
 }
 
-void endProcess(qint64 pid)
-{
-#ifdef Q_OS_WIN
-    if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, DWORD(pid))) {
-        TerminateProcess(process, 1);
-        CloseHandle(process);
-    }
-#else
-    ::kill(pid_t(pid), SIGKILL);
-#endif
-}
-
 } // namespace
 
 Player::Player(QWidget *parent)
@@ -95,14 +84,6 @@ Player::Player(QWidget *parent)
     m_sleep.setSingleShot(true);
     m_sleep.setInterval(SleepAfterMs);
     connect(&m_sleep, &QTimer::timeout, this, [this] { m_page->setVisible(false); });
-    connect(&m_watch, &CallWatch::stuck, this, &Player::endIfStuck);
-    m_probe.setInterval(ProbeMs);
-    connect(&m_probe, &QTimer::timeout, this, &Player::probe);
-    m_probeLimit.setSingleShot(true);
-    m_probeLimit.setTimerType(Qt::PreciseTimer); // a coarse one may fire a little early
-    connect(&m_probeLimit, &QTimer::timeout, this, &Player::judgeProbe);
-    m_stuckAgain.setSingleShot(true);
-    connect(&m_stuckAgain, &QTimer::timeout, this, &Player::lookAgain);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -144,6 +125,7 @@ void Player::startEngine()
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
 
     m_page = new PlayerPage(m_profile, this);
+    m_watchdog = new HangWatchdog(m_page, this);
     m_page->setBackgroundColor(Qt::black);
     QWebEngineSettings *settings = m_page->settings();
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
@@ -345,15 +327,10 @@ void Player::run(const QString &script)
         m_handover->setStage(QSizeF(), QColor());
     }
     m_lastCall = m_pendingScript = script;
-    if (m_engineDown) {
+    if (m_engineDown)
         restartEngine();
-    } else if (m_movieRunning && m_unanswered.isValid()) {
-        const qint64 leftMs = StuckMs - m_unanswered.elapsed();
-        if (leftMs > 0)
-            m_probeLimit.start(int(leftMs));
-        else if (endIfStuck())
-            return; // known stuck already: the call is made in the new renderer, with no wait
-    }
+    else if (!m_watchdog->admit(m_movieRunning))
+        return; // the call is made in the new renderer
     runPending();
 }
 
@@ -368,80 +345,15 @@ void Player::runPending()
     script += m_warmUpScript;
     m_warmUpScript.clear();
     m_pendingScript.clear();
-    // Only a movie's script can keep the page from answering for long.
-    const int call = m_watch.sent(m_movieRunning);
-    m_movieRunning = !m_source.isEmpty();
-    m_probe.stop(); // until the page starts this movie's frames
-    m_page->runJavaScript(script, [this, call](const QVariant &) {
-        m_sinceAnswer.start(m_page->renderProcessPid());
-        m_watch.answered(call);
-    });
-}
-
-void Player::probe()
-{
-    // Behind a call, the probe would time the page's own work for it.
-    if (!m_pageLoaded || m_unanswered.isValid() || m_watch.waiting())
-        return;
-    m_unanswered.start();
-    m_page->runJavaScript(QStringLiteral("0"), [this](const QVariant &) {
-        m_sinceAnswer.start(m_page->renderProcessPid());
-        m_unanswered.invalidate();
-    });
-}
-
-void Player::judgeProbe()
-{
-    if (m_unanswered.isValid() && m_unanswered.elapsed() >= StuckMs)
-        endIfStuck();
-}
-
-void Player::lookAgain()
-{
-    if (m_watch.timedWaiting())
-        endIfStuck();
-    else
-        judgeProbe();
-}
-
-bool Player::endIfStuck()
-{
-    const qint64 pid = m_page->renderProcessPid();
-    if (pid <= 0 || m_endingStuck)
-        return false;
-    const qint64 silentMs = m_sinceAnswer.isValid() ? m_sinceAnswer.elapsed() : -1;
-    if (silentMs >= 0 && silentMs < StuckMs) {
-        // It answered while a look was due, and owes a newer call: that one gets the full limit.
-        m_stuckAgain.start(int(StuckMs - silentMs));
-        return false;
-    }
-    const int runPercent = qRound(100 * m_sinceAnswer.runShare());
-    if (runPercent < StuckRunPercent && silentMs < SilentMs) {
-        qInfo().noquote() << "The movie engine has not answered for" << silentMs
-                          << "ms, but its thread ran" << runPercent << "% of it: waiting on";
-        m_stuckAgain.start(int(qMin<qint64>(StuckMs, SilentMs - silentMs)));
-        return false;
-    }
-    const char *why =
-        runPercent < StuckRunPercent ? "held up too long;" : "stuck in a movie's script;";
-    qWarning().noquote() << "The movie engine has not answered for" << silentMs
-                         << "ms, its thread running" << runPercent << "% of it:" << why
-                         << "ending its renderer, process" << pid;
-    m_endingStuck = true;
-    endProcess(pid);
-    return true;
+    m_watchdog->run(script, std::exchange(m_movieRunning, !m_source.isEmpty()));
 }
 
 void Player::rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
 {
-    m_watch.forget();
-    m_probe.stop();
-    m_probeLimit.stop();
-    m_stuckAgain.stop();
-    m_unanswered.invalidate();
+    const bool endedStuck = m_watchdog->rendererEnded();
     m_pageLoaded = false;
     m_movieRunning = false;
-    if (std::exchange(m_endingStuck, false)) {
+    if (endedStuck) {
         // The call that found it stuck never ran: it is made again in the new renderer.
         m_pendingScript = m_lastCall;
         restartEngine();
@@ -508,7 +420,7 @@ void Player::scriptMessage(const QString &what, int movie, const QString &detail
         emit prepared();
     } else if (what == PageMessage::Started) {
         if (m_movieRunning && playing)
-            m_probe.start();
+            m_watchdog->movieStarted();
     } else if (what == PageMessage::Resized) {
         m_handover->pageResized();
     } else if (what == PageMessage::FirstFrame && playing) {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "player/callwatch.h"
-#include "player/threadclock.h"
-
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
@@ -11,6 +8,7 @@
 #include <QWebEnginePage>
 #include <QWidget>
 
+class HangWatchdog;
 class PlayerPage;
 class PlayerScheme;
 class SizeHandover;
@@ -32,19 +30,6 @@ public:
     static constexpr int UserActionMs = 1000;
     // The engine sleeps once the player has rested this long with no movie.
     static constexpr int SleepAfterMs = 20000;
-    // A page running a movie that takes longer than this to answer a call is stuck in that
-    // movie's script: its renderer is ended and the call made again in a new one. Without a GPU
-    // a healthy movie's start holds the page up to about 500 ms.
-    static constexpr int StuckMs = 1000;
-    // Unless its thread ran for less than this share of the time (percent): it waits, then, and
-    // is given the limit again, up to SilentMs in all. A script that never yields keeps it
-    // running; a page held up by this program or by a busy machine does not.
-    static constexpr int StuckRunPercent = 50;
-    static constexpr int SilentMs = 5000;
-    // Once a movie's frames run and while the page owes no answer, it is asked a trivial question
-    // this often: a call then made behind an unanswered one is judged from when the page was
-    // asked, so a page stuck long enough already is ended at once when the user leaves.
-    static constexpr int ProbeMs = 250;
     // A renderer that ends this soon after the engine was started again is not started again
     // until the next call: a movie or a machine that kills it at once would make a loop.
     static constexpr int RestartPauseMs = 5000;
@@ -105,12 +90,6 @@ private:
     void startEngine();
     void restartEngine();
     void rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
-    // Ends the renderer if the page, owing an answer, is stuck; else looks again later. True if
-    // it ended it.
-    bool endIfStuck();
-    void lookAgain();
-    void probe();
-    void judgeProbe();
     void rest();
     void openLink(const QUrl &url);
     void scriptMessage(const QString &what, int movie, const QString &detail);
@@ -136,15 +115,9 @@ private:
     bool m_resting = false;
     bool m_engineReady = false;
     bool m_movieRunning = false; // handed to the page and not stopped: it may be stuck
-    bool m_endingStuck = false;
-    bool m_engineDown = false; // ended again right after a restart: starts with the next call
+    bool m_engineDown = false;   // ended again right after a restart: starts with the next call
     QTimer m_sleep;
-    CallWatch m_watch{StuckMs};
-    QTimer m_probe;
-    QElapsedTimer m_unanswered;         // since the probe the page has not answered yet was made
-    ThreadClock m_sinceAnswer;          // since the page last answered a call or a probe
-    QTimer m_probeLimit;                // for a call made behind that probe
-    QTimer m_stuckAgain;                // the next look at a page that waited rather than ran
-    SizeHandover *m_handover = nullptr; // with the engine
+    HangWatchdog *m_watchdog = nullptr; // these two with the engine
+    SizeHandover *m_handover = nullptr;
     QElapsedTimer m_sinceRestart;
 };
