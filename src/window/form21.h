@@ -5,13 +5,13 @@
 #include "window/exitlink.h"
 
 #include <QHash>
-#include <QTimer>
 #include <QWidget>
 
 #include <optional>
 
 class ArrivingBar;
 class CacheWatcher;
+class FullScreen;
 class MovieTile;
 class MovieVerdicts;
 class OfflineKeeper;
@@ -56,10 +56,6 @@ private:
     void Image2Click();
     void SpeedButton1Click();
     void leaveMovie();
-    // The movie over the whole screen the window is on, or back in the window; the window and
-    // the player stay the same widgets throughout, so the movie plays on undisturbed.
-    void setFullScreen(bool on);
-    void showResized();
     bool keyPressed(QWidget *target, int key);
     bool ScrollBox1KeyDown(int key);
     void showDownloadError();
@@ -90,9 +86,7 @@ private:
     CacheWatcher *m_cacheWatcher = nullptr;
     QToolButton *m_offlineButton = nullptr;
     QToolButton *m_fullScreenButton = nullptr;
-    QPoint m_placeBeforeFullScreen;
-    QTimer m_redrawWait;  // the most the window waits to show itself at its new size
-    QRect m_placeAwaited; // where the window shows itself once the window system has it there
+    FullScreen *m_fullScreen = nullptr;
     OfflineProgress *m_offlineProgress = nullptr;
     OfflineKeeper *m_offlineKeeper = nullptr;
     std::optional<MemoryTuning::ForTransfers> m_transfers; // while every movie is being kept
