@@ -78,9 +78,9 @@ const char *terminationName(QWebEnginePage::RenderProcessTerminationStatus statu
 Player::Player(QWidget *parent)
     : QWidget(parent)
 {
-    // A resting page that the web engine takes for visible draws for nothing (a few percent of a
-    // core); told it is hidden, it sleeps, but then a movie waits for it to wake (about 50 ms).
-    // So it is told only once no movie has been chosen for a while.
+    // A resting page that the web engine takes for visible draws for nothing; told it is hidden,
+    // it sleeps, but then a movie waits for it to wake. So it is told only once no movie has been
+    // chosen for a while.
     m_sleep.setSingleShot(true);
     m_sleep.setInterval(SleepAfterMs);
     connect(&m_sleep, &QTimer::timeout, this, [this] { m_page->setVisible(false); });
@@ -243,8 +243,8 @@ void Player::playFile(const QString &path, const QUrl &origin)
     m_scheme->setMovie(m_movie, origin, file.absolutePath());
     m_source = QUrl::fromLocalFile(file.absoluteFilePath());
     // A small movie's bytes go along with the call, as text. A big one's text would cost far
-    // more than the page's own read of the file through the scheme (6 MB: about 700 ms), while
-    // that read costs a small movie about 100 ms more, and the first click 400 ms.
+    // more than the page's own read of the file through the scheme, which costs a small movie
+    // more than its text (docs/performance.md, "The player and its engine").
     QFile movie(file.absoluteFilePath());
     if (file.size() > InlineMovieBytes || !movie.open(QIODevice::ReadOnly)) {
         run(scriptCall(PageMessage::LoadFile, {m_movie, m_source.toString()}));

@@ -62,12 +62,11 @@
     xhr.onerror = xhr.onabort = () => reject(new TypeError("Failed to fetch " + href));
     xhr.send();
   });
-  // Ruffle's wasm, 14 MB, is read from the start, while Ruffle's own script is still being
-  // compiled, rather than once the first instance is built. It is the pinned Ruffle's build for
-  // engines with the wasm extensions, which this one has (tools/ruffle/patch-ruffle.mjs checks the
-  // name); should Ruffle ask for the other, this read is only wasted. It is read as a blob, which
-  // the browser side keeps: read into this page's memory, each of its chunks held up this thread,
-  // and the file came 110-210 ms later, though compiling it from the blob is no slower.
+  // Ruffle's wasm is read from the start, while Ruffle's own script is still being compiled,
+  // rather than once the first instance is built. It is the pinned Ruffle's build for engines
+  // with the wasm extensions, which this one has (tools/ruffle/patch-ruffle.mjs checks the name);
+  // should Ruffle ask for the other, this read is only wasted. Read as a blob, which the browser
+  // side keeps, it holds up this thread less (docs/performance.md, "The player and its engine").
   const engineWasm = new URL("ruffle/826bb0938097485a2c9d.wasm", document.baseURI).href;
   let engineWasmRead = read(engineWasm, 0, "blob");
   engineWasmRead.catch(() => {}); // Ruffle's own fetch reports a failure
@@ -168,7 +167,7 @@
     current = movieUrl = null;
   };
 
-  // The window going full screen and back. Without a GPU, the engine takes 100-250 ms to draw its
+  // The window going full screen and back. Without a GPU, the engine takes a while to draw its
   // first frame at a new size, and the page shows nothing at that size until it has. So for a
   // moment the picture the engine has is scaled to the stage's new size and place, with the page
   // around it in the movie's background colour; then the engine draws at the new size. The moment
@@ -336,9 +335,9 @@
 
   // A movie compressed with zlib ("CWS") is inflated here, by the browser's own zlib, and goes to
   // the engine uncompressed ("FWS", its version and length kept): at start, before the engine has
-  // optimised its own inflating, its wasm took 100-150 ms for a 6 MB movie on two cores, and the
-  // first frame waited for it. Anything else, or anything unexpected on the way, goes to the
-  // engine as it came, for it to judge.
+  // optimised its own inflating, its wasm is slower at it, and the first frame waits for it.
+  // Anything else, or anything unexpected on the way, goes to the engine as it came, for it to
+  // judge.
   const movieBytes = async (file) => {
     const head = new Uint8Array(await file.slice(0, 8).arrayBuffer());
     const length = head.length === 8 ? new DataView(head.buffer).getUint32(4, true) : 0;
@@ -437,8 +436,7 @@
   // The movie in the file at `url`, read whole through the program's scheme and handed to the
   // engine as bytes: a big movie costs no text encoding on either side. It is read as a blob,
   // which the browser side keeps until it is whole: read as an array buffer, each of its chunks
-  // waited for this thread, which builds the engine's first instance at start, and a 3.4 MB file
-  // came up to 500 ms after it was there.
+  // waited for this thread, which builds the engine's first instance at start.
   window.playerLoadFile = (number, url) => {
     stopFileRead();
     const xhr = (fileRead = new XMLHttpRequest());
@@ -454,9 +452,8 @@
       if (xhr.status !== 200) return fail();
       fileRead = null;
       play(number, xhr.response, url);
-      // The read's and the inflating's buffers, some 10 MB for a 6 MB movie, are garbage by
-      // then. Collected once the movie shows: the program and the engine held about 50 MB less
-      // while it played (the fifth of 20 plays, two runs each).
+      // The read's and the inflating's buffers, megabytes for a big movie, are garbage by then:
+      // collected once the movie shows.
       current.addEventListener("firstframe", () => requestIdleCallback(() => window.gc?.()),
         { once: true });
     };
