@@ -192,30 +192,37 @@ void Player::warmUp()
         setGeometry(parentWidget()->contentsRect());
     startEngine();
     if (!isVisible())
-        rest();
+        lieUnder();
 }
 
-void Player::setVisible(bool visible)
+void Player::wake()
 {
     const bool wasShowing = isShowing();
-    if (!visible && m_profile) {
-        rest();
-    } else {
-        if (visible && m_resting) {
-            m_resting = false;
-            m_sleep.stop();
-            if (!m_page->isVisible()) // asleep; an awake page needs no telling
-                m_page->setVisible(true);
-            setUpdatesEnabled(true);
-            raise();
-        }
-        QWidget::setVisible(visible);
+    if (m_resting) {
+        m_resting = false;
+        m_sleep.stop();
+        if (!m_page->isVisible()) // asleep; an awake page needs no telling
+            m_page->setVisible(true);
+        setUpdatesEnabled(true);
+        raise();
     }
+    show();
     if (isShowing() != wasShowing)
         emit showingChanged(isShowing());
 }
 
 void Player::rest()
+{
+    const bool wasShowing = isShowing();
+    if (m_profile)
+        lieUnder();
+    else
+        hide();
+    if (isShowing() != wasShowing)
+        emit showingChanged(isShowing());
+}
+
+void Player::lieUnder()
 {
     // A hidden page draws nothing, and showing it again costs a movie more than its first
     // frame; so once the engine runs, the player "hides" under its siblings, still shown.

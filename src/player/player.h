@@ -61,8 +61,11 @@ public:
     // movie's picture to hold.
     bool holdPicture();
 
-    // Once the engine runs, a hidden player rests shown under its siblings: see rest().
-    void setVisible(bool visible) override;
+    // Shows the player for a movie.
+    void wake();
+    // Takes the player from the screen: hides it, or once the engine runs, lays it under its
+    // siblings, still shown, since a hidden page costs the next movie its first frames.
+    void rest();
     // Shown for a movie, rather than hidden or resting.
     bool isShowing() const { return isVisible() && !m_resting; }
 
@@ -90,7 +93,7 @@ private:
     void startEngine();
     void restartEngine();
     void rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
-    void rest();
+    void lieUnder();
     void openLink(const QUrl &url);
     void scriptMessage(const QString &what, int movie, const QString &detail);
     void run(const QString &script);

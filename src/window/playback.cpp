@@ -30,7 +30,7 @@ void Playback::PlayMovie(const MovieEntry &entry)
         disconnect(m_feeding, &FileDownload::progress, this, &Playback::arriving);
     }
 
-    m_player->show();
+    m_player->wake();
     m_player->setGeometry(m_player->parentWidget()->contentsRect());
     // Known at once for a file seen before; a new one is read first, off this thread.
     const int click = ++m_clicks;

@@ -116,7 +116,7 @@ double CatalogueSession::loadBytesDirectly(int row, bool showAtCall)
     m_firstFrameNs = 0;
     m_startNs = Measure::nowNs();
     if (showAtCall) {
-        m_player->show();
+        m_player->wake();
         m_player->setGeometry(m_player->parentWidget()->contentsRect());
     }
     page->runJavaScript(script);
@@ -151,7 +151,7 @@ void CatalogueSession::showPlayerAndWait()
 {
     // Shown as a click shows it, and given time to draw its empty page first: the limit has the
     // engine on screen and waiting.
-    m_player->show();
+    m_player->wake();
     m_player->setGeometry(m_player->parentWidget()->contentsRect());
     Measure::waitForColour(probePoint(), Qt::black, 5000);
     Measure::wait(MomentMs);
