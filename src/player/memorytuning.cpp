@@ -12,10 +12,10 @@ namespace
 constexpr int MapThreshold = 64 * 1024;    // blocks this big or bigger are mapped on their own
 constexpr int TrimThreshold = 1024 * 1024; // free memory above a heap's top is given back
 
-// The engine's processes map blocks from 16 KB up. The script engine's worker threads (its
-// compilers among them) work in blocks of 16 to 32 KB; kept in those threads' heaps once freed,
-// they held about 50 MB in the renderer. This process keeps the larger threshold: with 16 KB here
-// too, one test run of nine crashed inside the software GL driver.
+// The engine's processes map blocks from 16 KB up: the script engine's worker threads (its
+// compilers among them) work in blocks of 16 to 32 KB, which otherwise stay in those threads'
+// heaps once freed. This process keeps the larger threshold: with 16 KB here too, test runs
+// crashed inside the software GL driver (docs/performance.md, "Memory thresholds").
 constexpr int ChildMapThreshold = 16 * 1024;
 constexpr int ChildTrimThreshold = 128 * 1024;
 

@@ -15,8 +15,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     // A button repaints itself at once on press and on release, before it reports the click; in
-    // this window each such repaint is a whole composited frame (about 6 ms with software GL).
-    // The tile leaves both to the next frame, so that a click reaches the player first.
+    // this window each such repaint is a whole composited frame, costly with software GL. The
+    // tile leaves both to the next frame, so that a click reaches the player first.
     bool event(QEvent *event) override;
 
 private:

@@ -16,8 +16,8 @@ public:
     explicit OfflineProgress(QWidget *parent = nullptr);
 
     // Shown at once the first time, then at most every RefreshMs: every chunk of every
-    // download reports, and each repaint of the window composes the player's view too (about
-    // 30 ms of CPU with software OpenGL).
+    // download reports, and each repaint of the window composes the player's view too, costly
+    // with software OpenGL.
     void setProgress(int done, int total, qint64 bytes);
     static constexpr int RefreshMs = 250;
 

@@ -6,7 +6,7 @@
 // A picture stored as the very pixels the window draws: premultiplied ARGB, 32 bits each in
 // this machine's byte order, after a 16-byte header ("ARGB", then width, height and bytes per
 // line). Kept uncompressed in the program, it needs no decoding: the frame picture lies on the
-// path to the window's first paint, and decoding it from PNG took about 11 ms of the start.
+// path to the window's first paint (docs/performance.md, "The background picture").
 class RawPicture
 {
 public:

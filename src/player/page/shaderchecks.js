@@ -1,8 +1,8 @@
 "use strict";
 // The engine builds its renderer's 15 shader programs for every instance, and after compiling
 // each shader it asks whether that worked and for the compiler's log, and after linking, for the
-// link's log. Each question waits for the GPU side to catch up: without a GPU, some 1.5 ms a
-// question, most of the time an instance took to build beyond the engine's own work. A program
+// link's log. Each question waits for the GPU side to catch up, which without a GPU was most of
+// the time an instance took to build beyond the engine's own work (docs/performance.md). A program
 // links only if its shaders compiled, so the link's answer alone tells: the shader questions are
 // answered here at once, and a program's log is asked for only when it did not link, when the
 // engine reports it as before.
