@@ -24,14 +24,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <unistd.h>
-#endif
-#ifdef Q_OS_WIN
-#include <qt_windows.h>
-#endif
-
 #include <utility>
 #ifdef Q_OS_LINUX
 #include <QBackingStore>
@@ -49,13 +41,6 @@ QString scriptCall(QLatin1String function, const QJsonArray &arguments = {})
     const QByteArray json = QJsonDocument(arguments).toJson(QJsonDocument::Compact); // [...]
     return function + QLatin1Char('(') + QString::fromUtf8(json.mid(1, json.size() - 2)) +
            QLatin1Char(')');
-}
-
-QString warmUpScript(int movie)
-{
-    QFile file(QStringLiteral(":/page/warmup.swf"));
-    file.open(QIODevice::ReadOnly);
-    return scriptCall(PageMessage::WarmUp, {movie, QString::fromLatin1(file.readAll().toBase64())});
 }
 
 const char *terminationName(QWebEnginePage::RenderProcessTerminationStatus status)
@@ -138,13 +123,8 @@ void Player::startEngine()
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     settings->setAttribute(QWebEngineSettings::WebGLEnabled, true);
     // A font a movie names that the machine lacks is drawn in the sans font, Chinese included.
-    const QString sans = DeviceFonts::family(DeviceFonts::Style::Sans);
-    settings->setFontFamily(QWebEngineSettings::StandardFont, sans);
-    settings->setFontFamily(QWebEngineSettings::SansSerifFont, sans);
-    settings->setFontFamily(QWebEngineSettings::SerifFont,
-                            DeviceFonts::family(DeviceFonts::Style::Serif));
-    settings->setFontFamily(QWebEngineSettings::FixedFont,
-                            DeviceFonts::family(DeviceFonts::Style::Typewriter));
+    settings->setFontFamily(QWebEngineSettings::StandardFont,
+                            DeviceFonts::family(DeviceFonts::Style::Sans));
     if (static bool told = false; !std::exchange(told, true)) {
         if (const QStringList missing = DeviceFonts::missingFamilies(); !missing.isEmpty())
             qWarning().noquote() << "Fonts missing for movies' text, drawn in another font:"
@@ -185,14 +165,22 @@ void Player::warmUp()
 {
     if (m_profile)
         return;
-    m_warmUpMovie = ++m_movies;
-    m_warmUpScript = warmUpScript(m_warmUpMovie);
+    queueWarmUp();
     // The instance built ahead is built at the size movies play at.
     if (parentWidget())
         setGeometry(parentWidget()->contentsRect());
     startEngine();
     if (!isVisible())
         lieUnder();
+}
+
+void Player::queueWarmUp()
+{
+    QFile file(QStringLiteral(":/page/warmup.swf"));
+    file.open(QIODevice::ReadOnly);
+    m_warmUpMovie = ++m_movies;
+    m_warmUpScript = scriptCall(PageMessage::WarmUp,
+                                {m_warmUpMovie, QString::fromLatin1(file.readAll().toBase64())});
 }
 
 void Player::wake()
@@ -383,8 +371,7 @@ void Player::restartEngine()
     m_engineDown = false;
     m_engineReady = false;
     m_sinceRestart.start();
-    m_warmUpMovie = ++m_movies;
-    m_warmUpScript = warmUpScript(m_warmUpMovie);
+    queueWarmUp();
     // A sleeping page draws nothing, and its warm-up would wait for a frame.
     m_sleep.stop();
     if (!m_page->isVisible())

@@ -94,6 +94,8 @@ private:
     void restartEngine();
     void rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     void lieUnder();
+    // The warm-up goes to the page once it has loaded, with a number of its own.
+    void queueWarmUp();
     void openLink(const QUrl &url);
     void scriptMessage(const QString &what, int movie, const QString &detail);
     void run(const QString &script);
