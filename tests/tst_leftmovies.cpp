@@ -226,14 +226,16 @@ void TestLeftMovies::aLeftMovieIsNoLongerHeard()
 
     // What the left movie's page still sends goes nowhere: not its first frame, nor a failure.
     auto *page = player()->findChild<PlayerPage *>();
-    QSignalSpy messages(page, &PlayerPage::scriptMessage);
+    QSignalSpy pageFirstFrames(page, &PlayerPage::firstFrame);
+    QSignalSpy pageFailures(page, &PlayerPage::movieFailed);
     QSignalSpy shown(player(), &Player::firstFrame);
     QSignalSpy failed(player(), &Player::movieFailed);
     const QString say = QStringLiteral("console.info('@@player:%1 %2 %3'); true");
     const QString stage = QStringLiteral("{\"width\":400,\"height\":300,\"background\":\"#000\"}");
     QVERIFY(pageScript(player(), say.arg("firstframe").arg(left).arg(stage)).toBool());
     QVERIFY(pageScript(player(), say.arg("error").arg(left).arg("gone")).toBool());
-    QTRY_COMPARE(messages.size(), 2);
+    QTRY_COMPARE(pageFirstFrames.size(), 1);
+    QTRY_COMPARE(pageFailures.size(), 1);
     QVERIFY(shown.isEmpty());
     QVERIFY(failed.isEmpty());
     QVERIFY(bar->isVisible());

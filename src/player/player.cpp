@@ -3,7 +3,7 @@
 #include "player/devicefonts.h"
 #include "player/hangwatchdog.h"
 #include "player/memorytuning.h"
-#include "player/pagemessage.h"
+#include "player/pagecall.h"
 #include "player/playerpage.h"
 #include "player/playerscheme.h"
 #include "player/requestblocker.h"
@@ -15,9 +15,6 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPalette>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -35,13 +32,6 @@ namespace
 {
 
 constexpr qint64 InlineMovieBytes = 1024 * 1024;
-
-QString scriptCall(QLatin1String function, const QJsonArray &arguments = {})
-{
-    const QByteArray json = QJsonDocument(arguments).toJson(QJsonDocument::Compact); // [...]
-    return function + QLatin1Char('(') + QString::fromUtf8(json.mid(1, json.size() - 2)) +
-           QLatin1Char(')');
-}
 
 const char *terminationName(QWebEnginePage::RenderProcessTerminationStatus status)
 {
@@ -130,8 +120,21 @@ void Player::startEngine()
             qWarning().noquote() << "Fonts missing for movies' text, drawn in another font:"
                                  << missing.join(QLatin1String(", "));
     }
-    connect(m_page, &PlayerPage::scriptMessage, this, &Player::scriptMessage);
     connect(m_page, &PlayerPage::linkRequested, this, &Player::openLink);
+    connect(m_page, &PlayerPage::ready, this, &Player::pageReady);
+    connect(m_page, &PlayerPage::prepared, this, [this] {
+        MemoryTuning::trim(); // what the last movie used
+        emit prepared();
+    });
+    connect(m_page, &PlayerPage::started, this, [this](int movie) {
+        if (m_movieRunning && isPlaying(movie))
+            m_watchdog->movieStarted();
+    });
+    connect(m_page, &PlayerPage::firstFrame, this, &Player::pageFirstFrame);
+    connect(m_page, &PlayerPage::movieFailed, this, [this](int movie, const QString &reason) {
+        if (isPlaying(movie))
+            emit movieFailed(reason);
+    });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         m_pageLoaded = ok;
         m_engineDown = m_engineDown && !ok; // a load the engine had begun came through
@@ -148,6 +151,9 @@ void Player::startEngine()
             QPlatformBackingStoreRhiConfig(QPlatformBackingStoreRhiConfig::OpenGL));
 #endif
     m_view = new QWebEngineView(this);
+    // A movie may open a browser page only in answer to the user: the view's widgets tell of
+    // clicks and keys (the one that draws the page comes with the page, and again after a restart).
+    m_view->installEventFilter(this);
     m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::NoContextMenu); // the engine has its own menu
     layout()->addWidget(m_view);
@@ -155,10 +161,9 @@ void Player::startEngine()
     connect(m_handover, &SizeHandover::drawnAtNewSize, this, &Player::drawnAtNewSize);
     // Not a call of run(): it is no movie's, and nothing is made again of it after a restart.
     connect(m_handover, &SizeHandover::markSeen, this,
-            [this] { m_page->runJavaScript(scriptCall(PageMessage::SizeShown)); });
+            [this] { m_page->runJavaScript(PageCall::sizeShown()); });
+    connect(m_page, &PlayerPage::resized, m_handover, &SizeHandover::pageResized);
     m_page->load(PlayerPage::address());
-    // A movie may open a browser page only in answer to the user: watch for clicks and keys.
-    qApp->installEventFilter(this);
 }
 
 void Player::warmUp()
@@ -179,8 +184,7 @@ void Player::queueWarmUp()
     QFile file(QStringLiteral(":/page/warmup.swf"));
     file.open(QIODevice::ReadOnly);
     m_warmUpMovie = ++m_movies;
-    m_warmUpScript = scriptCall(PageMessage::WarmUp,
-                                {m_warmUpMovie, QString::fromLatin1(file.readAll().toBase64())});
+    m_warmUpScript = PageCall::warmUp(m_warmUpMovie, file.readAll());
 }
 
 void Player::wake()
@@ -242,12 +246,10 @@ void Player::playFile(const QString &path, const QUrl &origin)
     // more than its text (docs/performance.md, "The player and its engine").
     QFile movie(file.absoluteFilePath());
     if (file.size() > InlineMovieBytes || !movie.open(QIODevice::ReadOnly)) {
-        run(scriptCall(PageMessage::LoadFile, {m_movie, m_source.toString()}));
+        run(PageCall::loadFile(m_movie, m_source));
         return;
     }
-    run(scriptCall(
-        PageMessage::LoadBytes,
-        {m_movie, QString::fromLatin1(movie.readAll().toBase64()), m_source.toString()}));
+    run(PageCall::loadBytes(m_movie, movie.readAll(), m_source));
 }
 
 bool Player::playFed(const QUrl &address)
@@ -260,7 +262,7 @@ bool Player::playFed(const QUrl &address)
     m_feed = new StreamDevice;
     m_scheme->expect(address, m_feed);
     m_source = address;
-    run(scriptCall(PageMessage::Load, {m_movie, address.toString(QUrl::FullyEncoded)}));
+    run(PageCall::load(m_movie, address));
     return true;
 }
 
@@ -286,16 +288,23 @@ void Player::stop()
         return; // the engine never ran: there is no movie to drop
     m_scheme->setMovie(0, QUrl(), QString());
     // With no movie playing, the next movie's instance is built ahead.
-    run(scriptCall(PageMessage::Stop) + QLatin1Char(';') + scriptCall(PageMessage::Prepare));
+    run(PageCall::stopAndPrepare());
 }
 
 bool Player::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && m_view &&
-        watched->isWidgetType() &&
-        (watched == m_view || m_view->isAncestorOf(static_cast<QWidget *>(watched))))
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == m_view)
+            static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
         m_sinceUserAction.start();
+        break;
+    default:
+        break;
+    }
     return false;
 }
 
@@ -397,33 +406,27 @@ void Player::resizeEvent(QResizeEvent *event)
         m_handover->fit();
 }
 
-void Player::scriptMessage(const QString &what, int movie, const QString &detail)
+bool Player::isPlaying(int movie) const
 {
     // What a left movie still says, such as a first frame after the next movie was chosen, is
     // not the playing one's.
-    const bool playing = movie != 0 && movie == m_movie;
-    if (what == PageMessage::Ready) {
-        if (movie != m_warmUpMovie)
-            return;
-        m_engineReady = true;
-        if (m_resting)
-            m_sleep.start();
-        emit engineReady();
-    } else if (what == PageMessage::Prepared) {
-        MemoryTuning::trim(); // what the last movie used
-        emit prepared();
-    } else if (what == PageMessage::Started) {
-        if (m_movieRunning && playing)
-            m_watchdog->movieStarted();
-    } else if (what == PageMessage::Resized) {
-        m_handover->pageResized();
-    } else if (what == PageMessage::FirstFrame && playing) {
-        const QJsonObject stage = QJsonDocument::fromJson(detail.toUtf8()).object();
-        m_handover->setStage(QSizeF(stage.value(QLatin1String("width")).toDouble(),
-                                    stage.value(QLatin1String("height")).toDouble()),
-                             QColor(stage.value(QLatin1String("background")).toString()));
-        emit firstFrame();
-    } else if (what == PageMessage::Error && playing) {
-        emit movieFailed(detail);
-    }
+    return movie != 0 && movie == m_movie;
+}
+
+void Player::pageReady(int movie)
+{
+    if (movie != m_warmUpMovie)
+        return;
+    m_engineReady = true;
+    if (m_resting)
+        m_sleep.start();
+    emit engineReady();
+}
+
+void Player::pageFirstFrame(int movie, const QSizeF &stage, const QColor &background)
+{
+    if (!isPlaying(movie))
+        return;
+    m_handover->setStage(stage, background);
+    emit firstFrame();
 }

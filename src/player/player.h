@@ -9,6 +9,8 @@
 #include <QWidget>
 
 class HangWatchdog;
+class QColor;
+class QSizeF;
 class PlayerPage;
 class PlayerScheme;
 class SizeHandover;
@@ -97,7 +99,9 @@ private:
     // The warm-up goes to the page once it has loaded, with a number of its own.
     void queueWarmUp();
     void openLink(const QUrl &url);
-    void scriptMessage(const QString &what, int movie, const QString &detail);
+    bool isPlaying(int movie) const;
+    void pageReady(int movie);
+    void pageFirstFrame(int movie, const QSizeF &stage, const QColor &background);
     void run(const QString &script);
     void runPending();
 

@@ -1,11 +1,19 @@
 #include "player/playerpage.h"
 
-#include "player/linkopener.h"
 #include "player/pagemessage.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWebEngineNewWindowRequest>
 
 PlayerPage::PlayerPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
 {
+    // Left unanswered, the request opens nothing.
+    connect(this, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest &request) {
+                emit linkRequested(request.requestedUrl());
+            });
 }
 
 bool PlayerPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
@@ -17,20 +25,30 @@ bool PlayerPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool i
     return false;
 }
 
-QWebEnginePage *PlayerPage::createWindow(WebWindowType)
-{
-    auto *opener = new LinkOpener(profile(), this);
-    connect(opener, &LinkOpener::linkRequested, this, &PlayerPage::linkRequested);
-    return opener;
-}
-
 void PlayerPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message,
                                           int, const QString &)
 {
     if (!message.startsWith(PageMessage::Prefix))
         return;
     const QString text = message.mid(PageMessage::Prefix.size());
-    emit scriptMessage(text.section(QLatin1Char(' '), 0, 0),
-                       text.section(QLatin1Char(' '), 1, 1).toInt(),
-                       text.section(QLatin1Char(' '), 2));
+    const QString what = text.section(QLatin1Char(' '), 0, 0);
+    const int movie = text.section(QLatin1Char(' '), 1, 1).toInt();
+    const QString detail = text.section(QLatin1Char(' '), 2);
+    if (what == PageMessage::Ready) {
+        emit ready(movie);
+    } else if (what == PageMessage::Prepared) {
+        emit prepared();
+    } else if (what == PageMessage::Started) {
+        emit started(movie);
+    } else if (what == PageMessage::FirstFrame) {
+        const QJsonObject stage = QJsonDocument::fromJson(detail.toUtf8()).object();
+        emit firstFrame(movie,
+                        QSizeF(stage.value(QLatin1String("width")).toDouble(),
+                               stage.value(QLatin1String("height")).toDouble()),
+                        QColor(stage.value(QLatin1String("background")).toString()));
+    } else if (what == PageMessage::Error) {
+        emit movieFailed(movie, detail);
+    } else if (what == PageMessage::Resized) {
+        emit resized();
+    }
 }

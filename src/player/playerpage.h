@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QColor>
+#include <QSizeF>
 #include <QWebEnginePage>
 
-// The page the movie engine runs in. It never navigates away: links a movie opens, in this
-// window or a new one, are passed on for the player to decide on; so are messages from the
-// page's script.
+// The page the movie engine runs in. It never navigates away and opens no window: links a movie
+// opens, in this window or a new one, are passed on for the player to decide on. What the page's
+// script says comes out as typed signals, each about the movie numbered `movie`.
 class PlayerPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -15,12 +17,20 @@ public:
 
 signals:
     void linkRequested(const QUrl &url);
-    // Messages from the page's script (PageMessage), about the movie numbered `movie`.
-    void scriptMessage(const QString &what, int movie, const QString &detail);
+    // The warm-up numbered `movie` has drawn its frame.
+    void ready(int movie);
+    // The next movie's instance is built.
+    void prepared();
+    // The movie's own frames run now.
+    void started(int movie);
+    // The movie's first frame is shown; its stage has this size and background.
+    void firstFrame(int movie, const QSizeF &stage, const QColor &background);
+    void movieFailed(int movie, const QString &reason);
+    // The page has drawn at its new size.
+    void resized();
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
-    QWebEnginePage *createWindow(WebWindowType type) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                   int line, const QString &source) override;
 };
