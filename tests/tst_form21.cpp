@@ -1,6 +1,7 @@
 #include "movies/movietable.h"
 #include "movies/tileplacement.h"
 #include "testmain.h"
+#include "window/cataloguestrip.h"
 #include "window/form21.h"
 #include "window/metropolisstyle.h"
 #include "window/stylecatalogue.h"
@@ -52,7 +53,7 @@ private slots:
     void tileReportsItsClickBeforeRepainting();
 
 private:
-    QScrollArea *scrollBox() const;
+    CatalogueStrip *scrollBox() const;
     QScrollBar *bar() const { return scrollBox()->horizontalScrollBar(); }
     void turnWheel(QWidget *target, QPoint pos, int delta);
 
@@ -78,9 +79,9 @@ void TestForm21::cleanup()
     m_form.reset();
 }
 
-QScrollArea *TestForm21::scrollBox() const
+CatalogueStrip *TestForm21::scrollBox() const
 {
-    return m_form->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"));
+    return m_form->findChild<CatalogueStrip *>(QStringLiteral("ScrollBox1"));
 }
 
 void TestForm21::turnWheel(QWidget *target, QPoint pos, int delta)
@@ -158,19 +159,19 @@ void TestForm21::pagePictures()
 void TestForm21::wheelRunsToTheEndsAndBack()
 {
     for (int run = 1; run <= 474; ++run)
-        m_form->ScrollBox1MouseWheel(-120);
+        scrollBox()->ScrollBox1MouseWheel(-120);
     QCOMPARE(bar()->value(), 4740);
-    m_form->ScrollBox1MouseWheel(-120);
+    scrollBox()->ScrollBox1MouseWheel(-120);
     QCOMPARE(bar()->value(), 4745);
-    m_form->ScrollBox1MouseWheel(-120);
+    scrollBox()->ScrollBox1MouseWheel(-120);
     QCOMPARE(bar()->value(), 4745);
     QCOMPARE(scrollBox()->widget()->x(), -4745);
-    m_form->ScrollBox1MouseWheel(120);
+    scrollBox()->ScrollBox1MouseWheel(120);
     QCOMPARE(bar()->value(), 4735);
     for (int run = 2; run <= 474; ++run)
-        m_form->ScrollBox1MouseWheel(120);
+        scrollBox()->ScrollBox1MouseWheel(120);
     QCOMPARE(bar()->value(), 5);
-    m_form->ScrollBox1MouseWheel(120);
+    scrollBox()->ScrollBox1MouseWheel(120);
     QCOMPARE(bar()->value(), 0);
 }
 
@@ -194,7 +195,7 @@ void TestForm21::wheelStep()
     QFETCH(int, delta);
     QFETCH(int, end);
     bar()->setValue(start);
-    m_form->ScrollBox1MouseWheel(delta);
+    scrollBox()->ScrollBox1MouseWheel(delta);
     QCOMPARE(bar()->value(), end);
 }
 

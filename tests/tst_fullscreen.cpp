@@ -152,6 +152,9 @@ void TestFullScreen::init()
     QSignalSpy ready(player(), &Player::engineReady);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    // Keys reach the window's shortcuts, as a user's do, once it is the active window.
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     QVERIFY(ready.wait(60000));
 }
 

@@ -58,6 +58,9 @@ void TestKeys::init()
                                       ExitLink::Opener());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    // Keys reach the window's shortcuts, as a user's do, once it is the active window.
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     QCOMPARE(m_form->focusWidget(), scrollBox());
 }
 

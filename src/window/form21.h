@@ -4,24 +4,21 @@
 #include "player/memorytuning.h"
 #include "window/exitlink.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <optional>
 
 class ArrivingBar;
 class CacheWatcher;
+class CatalogueStrip;
 class FullScreen;
-class MovieTile;
 class MovieVerdicts;
 class OfflineKeeper;
 class OfflineProgress;
-class PagePicture;
 class Playback;
 class Player;
 class QFrame;
 class QLabel;
-class QScrollArea;
 class QToolButton;
 
 // The catalogue window: a borderless, round-cornered frame around a sideways strip of ten
@@ -38,9 +35,6 @@ public:
     // Where the window goes: centred on the primary screen's work area, kept on the desktop.
     static QPoint screenCentre(const QRect &workArea, const QRect &desktop);
 
-    // One wheel step: 10 pixels, toward the strip's right end for a turn toward the user.
-    void ScrollBox1MouseWheel(int wheelDelta);
-
 signals:
     void tileClicked(const MovieEntry &entry);
 
@@ -48,7 +42,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
@@ -56,8 +49,6 @@ private:
     void Image2Click();
     void SpeedButton1Click();
     void leaveMovie();
-    bool keyPressed(QWidget *target, int key);
-    bool ScrollBox1KeyDown(int key);
     void showDownloadError();
     void showArriving(qint64 received, qint64 total);
     void hideArriving();
@@ -65,7 +56,6 @@ private:
     void showOfflineSummary(int failed);
     void showCacheFolderMissing();
     void keepOffline();
-    void buildStrip();
 
     QString m_executablePath;
     ExitLink::Opener m_opener;
@@ -76,13 +66,11 @@ private:
     QLabel *m_image1 = nullptr;
     QToolButton *m_speedButton1 = nullptr;
     QFrame *m_panel1 = nullptr;
-    QScrollArea *m_scrollBox1 = nullptr;
-    QFrame *m_panel2 = nullptr;
+    CatalogueStrip *m_scrollBox1 = nullptr;
     Player *m_shockwaveFlash1 = nullptr;
     Playback *m_playback = nullptr;
     ArrivingBar *m_arriving = nullptr;
     MovieVerdicts *m_verdicts = nullptr;
-    QHash<QString, MovieTile *> m_tiles;
     CacheWatcher *m_cacheWatcher = nullptr;
     QToolButton *m_offlineButton = nullptr;
     QToolButton *m_fullScreenButton = nullptr;

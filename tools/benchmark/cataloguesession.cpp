@@ -61,6 +61,7 @@ bool CatalogueSession::showAndWarmUp()
     QElapsedTimer sinceShow;
     sinceShow.start();
     m_form->show();
+    m_form->activateWindow(); // keys reach its shortcuts, as a user's do
     const bool warmed = ready.wait(30000);
     m_warmUpMs = sinceShow.elapsed();
     Measure::wait(MomentMs);

@@ -5,9 +5,10 @@
 #include "measure.h"
 #include "player/enginesetup.h"
 #include "player/player.h"
+#include "window/cataloguestrip.h"
 
 #include <QElapsedTimer>
-#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,11 +23,11 @@ int repaintBenchmark(int argc, char **argv)
     wait.start();
     while (wait.elapsed() < 500)
         QCoreApplication::processEvents();
-    auto *view = form->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"));
+    auto *view = form->findChild<CatalogueStrip *>(QStringLiteral("ScrollBox1"));
     QList<double> cpu;
     for (int i = 0; i < 200; ++i) {
         const qint64 before = Measure::nowNs(CLOCK_PROCESS_CPUTIME_ID);
-        form->ScrollBox1MouseWheel(i < 100 ? -120 : 120);
+        view->ScrollBox1MouseWheel(i < 100 ? -120 : 120);
         view->viewport()->repaint();
         cpu << (Measure::nowNs(CLOCK_PROCESS_CPUTIME_ID) - before) / 1e6;
     }
