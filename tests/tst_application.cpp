@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/catalogue.h"
 #include "boxwatcher.h"
 #include "testmain.h"
 #include "window/form21.h"
@@ -93,14 +94,15 @@ void TestApplication::closingEndsTheLoopWithExitCodeZero()
     QFETCH(quint32, seed);
     QFETCH(QString, opened);
     QStringList calls;
-    Form21 form(QStringLiteral("http://127.0.0.1:9"), QDir::temp().filePath("catalogue"), seed,
-                [&calls](const QUrl &url) {
-                    calls << url.toString(QUrl::FullyEncoded);
-                    return false; // no browser: the close goes on regardless
-                });
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTimer::singleShot(0, &form, &QWidget::close);
+    const auto form =
+        Catalogue::build(QStringLiteral("http://127.0.0.1:9"), QDir::temp().filePath("catalogue"),
+                         seed, [&calls](const QUrl &url) {
+                             calls << url.toString(QUrl::FullyEncoded);
+                             return false; // no browser: the close goes on regardless
+                         });
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTimer::singleShot(0, form.get(), &QWidget::close);
     QCOMPARE(QApplication::exec(), 0);
     QCOMPARE(calls, opened.isEmpty() ? QStringList() : QStringList{opened});
 }

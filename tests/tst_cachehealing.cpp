@@ -1,5 +1,6 @@
 // A file in the cache that is not a whole movie is fetched again and replaced; a whole one is
 // played and left alone.
+#include "app/catalogue.h"
 #include "boxmovie.h"
 #include "boxwatcher.h"
 #include "filecontents.h"
@@ -67,8 +68,8 @@ void TestCacheHealing::init()
     m_cached = m_folder->filePath(QStringLiteral("cygs/052.swf"));
     m_server = std::make_unique<MovieServer>(m_served.path());
     QVERIFY(m_server->listen());
-    m_form = std::make_unique<Form21>(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
-                                      ExitLink::Opener());
+    m_form = Catalogue::build(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
+                              ExitLink::Opener());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }

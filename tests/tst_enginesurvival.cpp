@@ -1,5 +1,6 @@
 // The player after its engine's renderer dies or a movie's script never yields: real renderer
 // processes, killed as a crash or the out-of-memory killer would, and movies that loop for ever.
+#include "app/catalogue.h"
 #include "boxmovie.h"
 #include "boxwatcher.h"
 #include "loopingmovie.h"
@@ -90,9 +91,9 @@ void TestEngineSurvival::init()
     cache(First, boxMovie(FirstColour, Qt::white));
     cache(Next, boxMovie(NextColour, Qt::white));
     cache(Stuck, loopingMovie());
-    m_form = std::make_unique<Form21>(QStringLiteral("http://127.0.0.1:9/"),
-                                      m_folder->filePath(QStringLiteral("catalogue")), 0u,
-                                      ExitLink::Opener());
+    m_form =
+        Catalogue::build(QStringLiteral("http://127.0.0.1:9/"),
+                         m_folder->filePath(QStringLiteral("catalogue")), 0u, ExitLink::Opener());
     QSignalSpy ready(player(), &Player::engineReady);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));

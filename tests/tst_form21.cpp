@@ -1,3 +1,4 @@
+#include "app/catalogue.h"
 #include "movies/movietable.h"
 #include "movies/tileplacement.h"
 #include "testmain.h"
@@ -67,9 +68,9 @@ void TestForm21::initTestCase()
 
 void TestForm21::init()
 {
-    m_form = std::make_unique<Form21>(QStringLiteral("http://127.0.0.1:9"),
-                                      QDir::temp().filePath(QStringLiteral("catalogue")), 0u,
-                                      ExitLink::Opener());
+    m_form = Catalogue::build(QStringLiteral("http://127.0.0.1:9"),
+                              QDir::temp().filePath(QStringLiteral("catalogue")), 0u,
+                              ExitLink::Opener());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }

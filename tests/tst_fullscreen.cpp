@@ -1,5 +1,6 @@
 // Full-screen viewing in a real window: F11 or the frame's button puts the playing movie over the
 // whole screen, Esc or F11 brings it back, and the movie plays on throughout.
+#include "app/catalogue.h"
 #include "boxmovie.h"
 #include "movies/movietable.h"
 #include "pagescript.h"
@@ -146,9 +147,9 @@ void TestFullScreen::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
-    m_form = std::make_unique<Form21>(QStringLiteral("http://127.0.0.1:9/"),
-                                      m_folder->filePath(QStringLiteral("catalogue")), 0u,
-                                      ExitLink::Opener());
+    m_form =
+        Catalogue::build(QStringLiteral("http://127.0.0.1:9/"),
+                         m_folder->filePath(QStringLiteral("catalogue")), 0u, ExitLink::Opener());
     QSignalSpy ready(player(), &Player::engineReady);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));

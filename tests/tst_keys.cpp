@@ -1,4 +1,5 @@
 // The keys: Esc leaves a movie, and the strip moves by keys while it has the focus.
+#include "app/catalogue.h"
 #include "boxmovie.h"
 #include "movies/movietable.h"
 #include "player/player.h"
@@ -53,9 +54,9 @@ void TestKeys::init()
     QVERIFY(movie.open(QIODevice::WriteOnly));
     movie.write(boxMovie(Qt::white, Qt::red));
     movie.close();
-    m_form = std::make_unique<Form21>(QStringLiteral("http://127.0.0.1:9"),
-                                      m_folder->filePath(QStringLiteral("catalogue")), 0u,
-                                      ExitLink::Opener());
+    m_form =
+        Catalogue::build(QStringLiteral("http://127.0.0.1:9"),
+                         m_folder->filePath(QStringLiteral("catalogue")), 0u, ExitLink::Opener());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     // Keys reach the window's shortcuts, as a user's do, once it is the active window.

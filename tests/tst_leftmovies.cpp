@@ -1,5 +1,6 @@
 // A movie the user left fetches nothing more and says nothing more: whenever it is left, it is
 // fetched once, by the download that fills the cache, and what its page still sends is dropped.
+#include "app/catalogue.h"
 #include "boxmovie.h"
 #include "catalogueuser.h"
 #include "filecontents.h"
@@ -85,9 +86,8 @@ void TestLeftMovies::init()
     cached.close();
     m_server = std::make_unique<MovieServer>(m_served->path());
     QVERIFY(m_server->listen());
-    m_form = std::make_unique<Form21>(m_server->baseUrl(),
-                                      m_folder->filePath(QStringLiteral("catalogue")), 0u,
-                                      ExitLink::Opener());
+    m_form = Catalogue::build(m_server->baseUrl(), m_folder->filePath(QStringLiteral("catalogue")),
+                              0u, ExitLink::Opener());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }

@@ -1,5 +1,6 @@
 // Offline marks on the tiles and keeping the whole demo collection offline, in a real window
 // against the local movie server.
+#include "app/catalogue.h"
 #include "boxwatcher.h"
 #include "filecontents.h"
 #include "movies/moviecache.h"
@@ -100,8 +101,8 @@ void TestOffline::cleanup()
 
 void TestOffline::makeWindow()
 {
-    m_form = std::make_unique<Form21>(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
-                                      ExitLink::Opener());
+    m_form = Catalogue::build(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
+                              ExitLink::Opener());
     m_form->findChild<Playback *>()->setStallTimeout(700);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));

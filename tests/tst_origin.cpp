@@ -1,6 +1,7 @@
 // What a movie may reach from the player, with real servers: its own origin, another site only
 // when that site's crossdomain.xml admits it, browser pages only after a click. 127.0.0.1 is
 // the movie server; 127.0.0.2 stands for another site.
+#include "app/catalogue.h"
 #include "boxwatcher.h"
 #include "movies/movietable.h"
 #include "movieserver.h"
@@ -114,8 +115,8 @@ void TestOrigin::init()
     warnings.clear();
     shownBy = qInstallMessageHandler(collectWarnings);
 
-    m_form = std::make_unique<Form21>(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
-                                      ExitLink::Opener());
+    m_form = Catalogue::build(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
+                              ExitLink::Opener());
     m_engineReady =
         std::make_unique<QSignalSpy>(m_form->findChild<Player *>(), &Player::engineReady);
     m_form->show();

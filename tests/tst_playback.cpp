@@ -1,3 +1,4 @@
+#include "app/catalogue.h"
 #include "boxmovie.h"
 #include "boxwatcher.h"
 #include "catalogueuser.h"
@@ -98,7 +99,7 @@ void TestPlayback::init()
 
 void TestPlayback::makeWindow()
 {
-    m_form = std::make_unique<Form21>(m_server->baseUrl(), m_executable, 0u, ExitLink::Opener());
+    m_form = Catalogue::build(m_server->baseUrl(), m_executable, 0u, ExitLink::Opener());
     playback()->setStallTimeout(700);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -296,8 +297,8 @@ void TestPlayback::missingCacheFolderIsNotCreated()
 void TestPlayback::refusedAddressShowsTheMessageAndDownloadsNothing()
 {
     // A server base the player cannot fetch from: the player refuses the address.
-    m_form = std::make_unique<Form21>(QStringLiteral("ftp://127.0.0.1"), m_executable, 0u,
-                                      ExitLink::Opener());
+    m_form =
+        Catalogue::build(QStringLiteral("ftp://127.0.0.1"), m_executable, 0u, ExitLink::Opener());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     BoxWatcher boxes;

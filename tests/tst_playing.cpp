@@ -1,4 +1,5 @@
 // Movies played through the real engine in a real window, checked by the pixels on screen.
+#include "app/catalogue.h"
 #include "boxmovie.h"
 #include "moviecolour.h"
 #include "movies/moviecache.h"
@@ -73,8 +74,8 @@ void TestPlaying::initTestCase()
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
     m_server = std::make_unique<MovieServer>(QStringLiteral(DEMO_DIR));
     QVERIFY(m_server->listen());
-    m_form = std::make_unique<Form21>(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
-                                      ExitLink::Opener());
+    m_form = Catalogue::build(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
+                              ExitLink::Opener());
     m_engineReady =
         std::make_unique<QSignalSpy>(m_form->findChild<Player *>(), &Player::engineReady);
     m_form->show();

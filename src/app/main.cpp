@@ -1,6 +1,6 @@
 #include "app/application.h"
+#include "app/catalogue.h"
 #include "player/enginesetup.h"
-#include "player/player.h"
 #include "window/exitlink.h"
 #include "window/form21.h"
 #include "window/metropolisstyle.h"
@@ -17,8 +17,9 @@ int main(int argc, char *argv[])
     Pictures::preload();
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
 
-    Form21 form(QStringLiteral(CATALOGUE_MOVIE_SERVER), QCoreApplication::applicationFilePath(),
-                seed, &ExitLink::openInBrowser);
-    form.show();
+    const auto form =
+        Catalogue::build(QStringLiteral(CATALOGUE_MOVIE_SERVER),
+                         QCoreApplication::applicationFilePath(), seed, &ExitLink::openInBrowser);
+    form->show();
     return app.exec();
 }

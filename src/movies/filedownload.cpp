@@ -52,8 +52,8 @@ void FileDownload::start()
 void FileDownload::get(const QUrl &address)
 {
     QNetworkRequest request(address);
-    // Redirects are followed here, one request per hop: the network layer's own following
-    // sometimes sent a hop twice when the server closed the connection.
+    // Redirects are followed here, one request per hop: Qt 6.4's own following sends a hop
+    // twice when the server closes the connection after a redirect (docs/architecture.md).
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(m_stallTimeoutMs);

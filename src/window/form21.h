@@ -1,42 +1,48 @@
 #pragma once
 
 #include "movies/movieentry.h"
-#include "player/memorytuning.h"
 #include "window/exitlink.h"
 
 #include <QWidget>
 
-#include <optional>
-
 class ArrivingBar;
-class CacheWatcher;
 class CatalogueStrip;
 class FullScreen;
-class MovieVerdicts;
-class OfflineKeeper;
 class OfflineProgress;
-class Playback;
 class Player;
 class QFrame;
 class QLabel;
 class QToolButton;
 
 // The catalogue window: a borderless, round-cornered frame around a sideways strip of ten
-// catalogue pages with a tile over every movie thumbnail.
+// catalogue pages with a tile over every movie thumbnail, and the player over the strip.
 class Form21 : public QWidget
 {
     Q_OBJECT
 public:
-    // serverBase: scheme and host of the movie server. executablePath: the program's file,
-    // beside which the cache folder "cygs" lies.
-    Form21(const QString &serverBase, const QString &executablePath, quint32 seed,
-           ExitLink::Opener opener, QWidget *parent = nullptr);
+    // executablePath: the program's file, beside which the frame button finds no movie file.
+    Form21(const QString &executablePath, quint32 seed, ExitLink::Opener opener,
+           QWidget *parent = nullptr);
 
     // Where the window goes: centred on the primary screen's work area, kept on the desktop.
     static QPoint screenCentre(const QRect &workArea, const QRect &desktop);
 
+    Player *player() const { return m_shockwaveFlash1; }
+
+    void showDownloadError();
+    // A movie not in the cache is on its way: bytes received, of `total` (-1 if not known).
+    void showArriving(qint64 received, qint64 total);
+    void setOffline(const MovieEntry &entry, bool cached);
+    void showOfflineProgress(int done, int total, qint64 bytes);
+    void showOfflineSummary(int failed);
+    void showCacheFolderMissing();
+
 signals:
     void tileClicked(const MovieEntry &entry);
+    void keepOfflineClicked();
+    void keepOfflineCancelled();
+    // The window is on screen, drawn for the first time.
+    void firstPainted();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -49,13 +55,7 @@ private:
     void Image2Click();
     void SpeedButton1Click();
     void leaveMovie();
-    void showDownloadError();
-    void showArriving(qint64 received, qint64 total);
     void hideArriving();
-    void showOfflineProgress(int done, int total, qint64 bytes);
-    void showOfflineSummary(int failed);
-    void showCacheFolderMissing();
-    void keepOffline();
 
     QString m_executablePath;
     ExitLink::Opener m_opener;
@@ -68,14 +68,9 @@ private:
     QFrame *m_panel1 = nullptr;
     CatalogueStrip *m_scrollBox1 = nullptr;
     Player *m_shockwaveFlash1 = nullptr;
-    Playback *m_playback = nullptr;
     ArrivingBar *m_arriving = nullptr;
-    MovieVerdicts *m_verdicts = nullptr;
-    CacheWatcher *m_cacheWatcher = nullptr;
     QToolButton *m_offlineButton = nullptr;
     QToolButton *m_fullScreenButton = nullptr;
     FullScreen *m_fullScreen = nullptr;
     OfflineProgress *m_offlineProgress = nullptr;
-    OfflineKeeper *m_offlineKeeper = nullptr;
-    std::optional<MemoryTuning::ForTransfers> m_transfers; // while every movie is being kept
 };

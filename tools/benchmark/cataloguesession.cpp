@@ -1,4 +1,5 @@
 #include "cataloguesession.h"
+#include "app/catalogue.h"
 
 #include "measure.h"
 #include "moviecolour.h"
@@ -42,7 +43,7 @@ CatalogueSession::CatalogueSession(const QString &serverBase, const QList<int> &
         QFile::copy(QStringLiteral(DEMO_DIR) + QString(entry.RemotePath).replace("//", "/"),
                     cacheFile(row));
     }
-    m_form = std::make_unique<Form21>(serverBase, m_executable, 0, ExitLink::Opener());
+    m_form = Catalogue::build(serverBase, m_executable, 0, ExitLink::Opener());
     m_player = m_form->findChild<Player *>();
     m_prepared = std::make_unique<QSignalSpy>(m_player, &Player::prepared);
     QObject::connect(m_player, &Player::firstFrame, [this] { m_firstFrameNs = Measure::nowNs(); });

@@ -1,4 +1,5 @@
 #include "idlecatalogue.h"
+#include "app/catalogue.h"
 
 #include "window/metropolisstyle.h"
 #include "window/pictures.h"
@@ -10,7 +11,6 @@ std::unique_ptr<Form21> makeIdleCatalogue(quint32 seed)
 {
     Pictures::preload();
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
-    return std::make_unique<Form21>(QStringLiteral("http://127.0.0.1:9"),
-                                    QCoreApplication::applicationFilePath(), seed,
-                                    ExitLink::Opener());
+    return Catalogue::build(QStringLiteral("http://127.0.0.1:9"),
+                            QCoreApplication::applicationFilePath(), seed, ExitLink::Opener());
 }

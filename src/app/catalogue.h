@@ -1,0 +1,40 @@
+#pragma once
+
+#include "player/memorytuning.h"
+#include "window/exitlink.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+class CacheWatcher;
+class Form21;
+class MovieVerdicts;
+class OfflineKeeper;
+class Playback;
+
+// The program's parts, built and wired to the window they serve: what a click plays, the
+// offline marks, keeping every movie offline.
+class Catalogue : public QObject
+{
+    Q_OBJECT
+public:
+    // The window with its parts, which live as long as it does. serverBase: scheme and host of
+    // the movie server. executablePath: the program's file, beside which the cache folder "cygs"
+    // lies.
+    static std::unique_ptr<Form21> build(const QString &serverBase, const QString &executablePath,
+                                         quint32 seed, ExitLink::Opener opener);
+
+private:
+    Catalogue(Form21 *window, const QString &serverBase, const QString &executablePath);
+    void startMarks();
+    void keepOffline();
+
+    Form21 *m_window;
+    MovieVerdicts *m_verdicts;
+    Playback *m_playback;
+    CacheWatcher *m_cacheWatcher;
+    OfflineKeeper *m_offlineKeeper;
+    std::optional<MemoryTuning::ForTransfers> m_transfers; // while every movie is being kept
+};
