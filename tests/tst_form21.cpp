@@ -100,11 +100,12 @@ void TestForm21::windowShape()
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Form21"));
     QVERIFY(!m_form->mask().contains(QPoint(5, 4)));
     QVERIFY(m_form->mask().contains(QPoint(600, 425)));
-    QCOMPARE(Form21::screenCentre(QRect(0, 0, 1920, 1040), QRect(0, 0, 1920, 1080)),
+    QCOMPARE(Form21::screenCentre(Form21::Size, QRect(0, 0, 1920, 1040), QRect(0, 0, 1920, 1080)),
              QPoint(360, 95));
-    QCOMPARE(Form21::screenCentre(QRect(0, 0, 1025, 767), QRect(0, 0, 1025, 767)),
+    QCOMPARE(Form21::screenCentre(Form21::Size, QRect(0, 0, 1025, 767), QRect(0, 0, 1025, 767)),
              QPoint(0, 0)); // (-87, -41) raised to the desktop's edges
-    QCOMPARE(Form21::screenCentre(QRect(0, 0, 1201, 851), QRect(0, 0, 1201, 851)), QPoint(0, 0));
+    QCOMPARE(Form21::screenCentre(Form21::Size, QRect(0, 0, 1201, 851), QRect(0, 0, 1201, 851)),
+             QPoint(0, 0));
     const auto *frameButton = m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
     QCOMPARE(frameButton->geometry(), QRect(1105, 389, 70, 67));
     QVERIFY(frameButton->autoRaise());

@@ -208,7 +208,7 @@ void TestFullScreen::theMoviePlaysOnInFullScreen()
     QVERIFY(play(Later));
     const QRect place = m_form->geometry();
     const QRegion outline = m_form->mask();
-    QCOMPARE(outline, WindowOutline::region());
+    QCOMPARE(outline, WindowOutline::region(1.0));
     // Outside the window: the desktop, which full screen covers.
     const QPoint outside = place.topLeft() - QPoint(5, 5);
     QVERIFY(m_form->screen()->geometry().contains(outside));
@@ -320,7 +320,7 @@ void TestFullScreen::leavingTheMovieLeavesFullScreen()
     QTRY_VERIFY_WITH_TIMEOUT(!player()->isShowing(), 10000);
     QVERIFY(!m_form->isFullScreen());
     QTRY_COMPARE_WITH_TIMEOUT(m_form->geometry(), place, 10000);
-    QCOMPARE(m_form->mask(), WindowOutline::region());
+    QCOMPARE(m_form->mask(), WindowOutline::region(1.0));
 }
 
 void TestFullScreen::aMovieCannotTakeTheScreen()

@@ -1,6 +1,7 @@
 // Checks the formats of the pictures and icons written by tools/artwork into SOURCE_DIR, and the
 // frame picture as the program holds it.
 
+#include "window/form21.h"
 #include "window/pictures.h"
 #include "window/rawpicture.h"
 
@@ -88,7 +89,7 @@ void TestPictures::background()
 void TestPictures::programHoldsTheFramePictureAsDrawn()
 {
     const QImage png(QStringLiteral(SOURCE_DIR "/window/pictures/background.png"));
-    const QImage held = Pictures::background();
+    const QImage held = Pictures::background(Form21::Size);
     QCOMPARE(held.format(), QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(held, png.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }

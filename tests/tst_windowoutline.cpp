@@ -44,7 +44,7 @@ void TestWindowOutline::membership()
 {
     QFETCH(QPoint, point);
     QFETCH(bool, inside);
-    QCOMPARE(WindowOutline::region().contains(point), inside);
+    QCOMPARE(WindowOutline::region(1.0).contains(point), inside);
 }
 
 QTEST_APPLESS_MAIN(TestWindowOutline)

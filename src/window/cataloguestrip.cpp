@@ -4,6 +4,7 @@
 #include "movies/tileplacement.h"
 #include "window/movietile.h"
 #include "window/pagepicture.h"
+#include "window/screenfit.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -27,17 +28,18 @@ constexpr std::array<const char *, TilePlacement::PageCount> PageNames = {
 
 } // namespace
 
-CatalogueStrip::CatalogueStrip(QWidget *parent)
+CatalogueStrip::CatalogueStrip(double factor, QWidget *parent)
     : QScrollArea(parent)
+    , m_wheelStep(ScreenFit::scaled(WheelStep, factor))
 {
     setObjectName(QStringLiteral("ScrollBox1"));
-    setGeometry(StripGeometry);
+    setGeometry(ScreenFit::scaled(StripGeometry, factor));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QScrollBar *bar = horizontalScrollBar();
-    bar->setSingleStep(8);
+    bar->setSingleStep(ScreenFit::scaled(8, factor));
     bar->setTracking(false); // the strip follows the thumb when it is released
 
     m_panel2 = new QFrame;
@@ -45,20 +47,20 @@ CatalogueStrip::CatalogueStrip(QWidget *parent)
     m_panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_panel2->setLineWidth(1);
     m_panel2->setAutoFillBackground(true);
-    m_panel2->resize(StripWidth, height() - bar->sizeHint().height());
+    m_panel2->resize(ScreenFit::scaled(StripWidth, factor), height() - bar->sizeHint().height());
 
     for (int page = 1; page <= TilePlacement::PageCount; ++page) {
         auto *picture = new PagePicture(m_panel2);
         picture->setObjectName(QLatin1String(PageNames[page - 1]));
-        picture->setGeometry(TilePlacement::pageRect(page));
+        picture->setGeometry(ScreenFit::scaled(TilePlacement::pageRect(page), factor));
         picture->setPicture(page);
         connect(picture, &PagePicture::clicked, this, &CatalogueStrip::pageClicked);
     }
     for (const MovieEntry &entry : MovieTable::rows()) {
-        auto *tile = new MovieTile(m_panel2);
+        auto *tile = new MovieTile(factor, m_panel2);
         tile->setObjectName(entry.Tile);
         m_tiles.insert(entry.Tile, tile);
-        tile->setGeometry(TilePlacement::tileRect(entry));
+        tile->setGeometry(ScreenFit::scaled(TilePlacement::tileRect(entry), factor));
         tile->setFocusPolicy(Qt::NoFocus);
         connect(tile, &QToolButton::clicked, this, [this, &entry] { emit tileClicked(entry); });
     }
@@ -77,7 +79,7 @@ void CatalogueStrip::setOffline(const QString &tile, bool offline)
 
 void CatalogueStrip::ScrollBox1MouseWheel(int wheelDelta)
 {
-    const int step = wheelDelta < 0 ? WheelStep : -WheelStep;
+    const int step = wheelDelta < 0 ? m_wheelStep : -m_wheelStep;
     QScrollBar *bar = horizontalScrollBar();
     bar->setValue(bar->value() + step);
 }
@@ -94,10 +96,10 @@ bool CatalogueStrip::ScrollBox1KeyDown(int key)
     const int page = viewport()->width();
     switch (key) {
     case Qt::Key_Left:
-        bar->setValue(bar->value() - WheelStep);
+        bar->setValue(bar->value() - m_wheelStep);
         return true;
     case Qt::Key_Right:
-        bar->setValue(bar->value() + WheelStep);
+        bar->setValue(bar->value() + m_wheelStep);
         return true;
     case Qt::Key_PageUp:
         bar->setValue(bar->value() - page);

@@ -14,9 +14,11 @@ class CatalogueStrip : public QScrollArea
 {
     Q_OBJECT
 public:
-    explicit CatalogueStrip(QWidget *parent = nullptr);
+    // factor: the window's (ScreenFit), by which every place, size and step is scaled.
+    explicit CatalogueStrip(double factor, QWidget *parent = nullptr);
 
-    // One wheel step: 10 pixels, toward the strip's right end for a turn toward the user.
+    // One wheel step: 10 pixels at factor 1, toward the strip's right end for a turn toward the
+    // user.
     void ScrollBox1MouseWheel(int wheelDelta);
     // The tile's offline mark: whether its movie is in the cache.
     void setOffline(const QString &tile, bool offline);
@@ -32,6 +34,7 @@ protected:
 private:
     bool ScrollBox1KeyDown(int key);
 
+    int m_wheelStep;
     QFrame *m_panel2 = nullptr;
     QHash<QString, MovieTile *> m_tiles;
 };

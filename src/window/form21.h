@@ -24,8 +24,13 @@ public:
     Form21(const QString &executablePath, quint32 seed, ExitLink::Opener opener,
            QWidget *parent = nullptr);
 
-    // Where the window goes: centred on the primary screen's work area, kept on the desktop.
-    static QPoint screenCentre(const QRect &workArea, const QRect &desktop);
+    // Its size in the platform's scaled pixels where it fits the screen; on a smaller one it is
+    // scaled down as one whole (ScreenFit).
+    static constexpr QSize Size{1200, 850};
+
+    // Where a window of that size goes: centred on the primary screen's work area, kept on the
+    // desktop.
+    static QPoint screenCentre(const QSize &window, const QRect &workArea, const QRect &desktop);
 
     Player *player() const { return m_shockwaveFlash1; }
 
@@ -56,9 +61,11 @@ private:
     void SpeedButton1Click();
     void leaveMovie();
     void hideArriving();
+    QRect scaled(const QRect &rect) const;
 
     QString m_executablePath;
     ExitLink::Opener m_opener;
+    double m_scale; // ScreenFit's factor for the screen the window opens on
     int m_sjs = 0;
     bool m_shown = false;
     bool m_painted = false;

@@ -1,5 +1,7 @@
 #include "window/movietile.h"
 
+#include "window/screenfit.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,12 +15,13 @@ constexpr int MarkInset = 6;
 
 // A green ball with a white rim and tick, like the frame's button; drawn once, then only copied.
 // An image, not a pixmap, as it outlives the application object.
-QImage markImage(qreal ratio)
+QImage markImage(int size, qreal ratio)
 {
-    QImage image(QSize(MarkSize, MarkSize) * ratio, QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(size, size) * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
+    painter.scale(qreal(size) / MarkSize, qreal(size) / MarkSize);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 70));
@@ -37,8 +40,10 @@ QImage markImage(qreal ratio)
 
 } // namespace
 
-MovieTile::MovieTile(QWidget *parent)
+MovieTile::MovieTile(double factor, QWidget *parent)
     : QToolButton(parent)
+    , m_markSize(ScreenFit::scaled(MarkSize, factor))
+    , m_markInset(ScreenFit::scaled(MarkInset, factor))
 {
 }
 
@@ -47,7 +52,7 @@ void MovieTile::setOffline(bool offline)
     if (offline == m_offline)
         return;
     m_offline = offline;
-    update(width() - MarkInset - MarkSize, MarkInset, MarkSize, MarkSize);
+    update(width() - m_markInset - m_markSize, m_markInset, m_markSize, m_markSize);
 }
 
 void MovieTile::paintEvent(QPaintEvent *event)
@@ -55,9 +60,12 @@ void MovieTile::paintEvent(QPaintEvent *event)
     QToolButton::paintEvent(event);
     if (!m_offline)
         return;
-    static const QImage mark = markImage(devicePixelRatio());
+    static QImage mark;
+    if (mark.isNull() || mark.devicePixelRatio() != devicePixelRatio() ||
+        mark.deviceIndependentSize() != QSizeF(m_markSize, m_markSize))
+        mark = markImage(m_markSize, devicePixelRatio());
     QPainter painter(this);
-    painter.drawImage(width() - MarkInset - MarkSize, MarkInset, mark);
+    painter.drawImage(width() - m_markInset - m_markSize, m_markInset, mark);
 }
 
 bool MovieTile::event(QEvent *event)

@@ -8,7 +8,8 @@ class MovieTile : public QToolButton
 {
     Q_OBJECT
 public:
-    explicit MovieTile(QWidget *parent = nullptr);
+    // factor: the window's (ScreenFit), by which the mark is scaled.
+    explicit MovieTile(double factor, QWidget *parent = nullptr);
 
     void setOffline(bool offline);
 
@@ -20,5 +21,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    int m_markSize;
+    int m_markInset;
     bool m_offline = false;
 };

@@ -1,12 +1,14 @@
 #include "window/offlineprogress.h"
 
+#include "window/screenfit.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 
-OfflineProgress::OfflineProgress(QWidget *parent)
+OfflineProgress::OfflineProgress(double factor, QWidget *parent)
     : QWidget(parent)
     , m_label(new QLabel(this))
     , m_bar(new QProgressBar(this))
@@ -17,25 +19,25 @@ OfflineProgress::OfflineProgress(QWidget *parent)
     light.setColor(QPalette::WindowText, QColor(0xe8, 0xf2, 0xea));
     m_label->setPalette(light);
     QFont font = m_label->font();
-    font.setPixelSize(13);
+    font.setPixelSize(ScreenFit::scaled(13, factor));
     m_label->setFont(font);
     m_label->setObjectName(QStringLiteral("OfflineLabel"));
 
     m_bar->setObjectName(QStringLiteral("OfflineBar"));
     m_bar->setTextVisible(false);
-    m_bar->setFixedSize(220, 10);
+    m_bar->setFixedSize(ScreenFit::scaled(QSize(220, 10), factor));
 
     m_cancel->setObjectName(QStringLiteral("OfflineCancel"));
     m_cancel->setText(QString::fromUtf8("取消")); // "Cancel"
     m_cancel->setFont(font);
-    m_cancel->setFixedSize(64, 26);
+    m_cancel->setFixedSize(ScreenFit::scaled(QSize(64, 26), factor));
     // The strip keeps the focus, so the wheel and keys go on moving it.
     m_cancel->setFocusPolicy(Qt::NoFocus);
     connect(m_cancel, &QPushButton::clicked, this, &OfflineProgress::cancelClicked);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(14);
+    layout->setSpacing(ScreenFit::scaled(14, factor));
     // The label takes what the bar and the button leave, so they stay put as its text grows.
     layout->addWidget(m_label, 1);
     layout->addWidget(m_bar);

@@ -13,7 +13,8 @@ class OfflineProgress : public QWidget
 {
     Q_OBJECT
 public:
-    explicit OfflineProgress(QWidget *parent = nullptr);
+    // factor: the window's (ScreenFit), by which sizes and text are scaled.
+    explicit OfflineProgress(double factor, QWidget *parent = nullptr);
 
     // Shown at once the first time, then at most every RefreshMs: every chunk of every
     // download reports, and each repaint of the window composes the player's view too, costly

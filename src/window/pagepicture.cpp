@@ -20,11 +20,16 @@ void PagePicture::setPicture(int page)
 
 void PagePicture::paintEvent(QPaintEvent *event)
 {
-    if (m_pixmap.isNull()) {
-        m_pixmap = QPixmap::fromImage(Pictures::page(m_page, size()));
+    const qreal ratio = devicePixelRatio();
+    if (m_pixmap.isNull() || m_pixmap.devicePixelRatio() != ratio) {
+        // At the screen's pixels, so that painting only copies them.
+        m_pixmap = QPixmap::fromImage(Pictures::page(m_page, (QSizeF(size()) * ratio).toSize()));
+        m_pixmap.setDevicePixelRatio(ratio);
     }
     QPainter painter(this);
-    painter.drawPixmap(event->rect(), m_pixmap, event->rect());
+    const QRectF exposed = event->rect();
+    painter.drawPixmap(exposed, m_pixmap,
+                       QRectF(exposed.topLeft() * ratio, exposed.size() * ratio));
 }
 
 void PagePicture::mousePressEvent(QMouseEvent *event)

@@ -146,11 +146,12 @@ void drawFullScreenMark(QPainter &painter, QPointF centre)
 
 } // namespace
 
-QImage BackgroundArtwork::fullScreenButton()
+QImage BackgroundArtwork::fullScreenButton(int scale)
 {
-    QImage image(50, 50, QImage::Format_ARGB32);
+    QImage image(50 * scale, 50 * scale, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(25, 25);
     drawBall(painter, centre, KeepButtonRadius);
@@ -158,11 +159,12 @@ QImage BackgroundArtwork::fullScreenButton()
     return image;
 }
 
-QImage BackgroundArtwork::render()
+QImage BackgroundArtwork::render(int scale)
 {
-    QImage image(1200, 850, QImage::Format_ARGB32);
+    QImage image(1200 * scale, 850 * scale, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing);
     drawFrame(painter);
     drawTopStars(painter);

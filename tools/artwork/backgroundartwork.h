@@ -7,8 +7,9 @@
 class BackgroundArtwork
 {
 public:
-    static QImage render();
+    // `scale` times the window's pixels: 1, or 2 for high-density screens.
+    static QImage render(int scale);
     // The 50 x 50 full-screen button, drawn as the frame's own buttons are. It is a picture of its
     // own because it shows only while a movie plays.
-    static QImage fullScreenButton();
+    static QImage fullScreenButton(int scale);
 };

@@ -27,15 +27,15 @@ PageArtwork::PageArtwork(const QFont &font)
 {
 }
 
-QImage PageArtwork::render(int page) const
+QImage PageArtwork::render(int page, const QSize &size) const
 {
-    QImage image(StoredWidth, StoredHeight, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(qreal(StoredWidth) / TilePlacement::PageWidth,
-                  qreal(StoredHeight) / TilePlacement::PageHeight);
+    painter.scale(qreal(size.width()) / TilePlacement::PageWidth,
+                  qreal(size.height()) / TilePlacement::PageHeight);
 
     drawBackground(painter, page);
     const QPoint origin = TilePlacement::pageRect(page).topLeft();
