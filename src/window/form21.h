@@ -10,6 +10,7 @@
 #include <optional>
 
 class ArrivingBar;
+class CacheFolder;
 class CacheWatcher;
 class FullScreen;
 class MovieTile;
@@ -30,8 +31,8 @@ class Form21 : public QWidget
 {
     Q_OBJECT
 public:
-    // serverBase: scheme and host of the movie server. executablePath: the program's file,
-    // beside which the cache folder "cygs" lies.
+    // serverBase: scheme and host of the movie server. executablePath: the program's file, by
+    // which the cache folder is chosen (CacheFolder).
     Form21(const QString &serverBase, const QString &executablePath, quint32 seed,
            ExitLink::Opener opener, QWidget *parent = nullptr);
 
@@ -81,6 +82,7 @@ private:
     Player *m_shockwaveFlash1 = nullptr;
     Playback *m_playback = nullptr;
     ArrivingBar *m_arriving = nullptr;
+    CacheFolder *m_cacheFolder = nullptr;
     MovieVerdicts *m_verdicts = nullptr;
     QHash<QString, MovieTile *> m_tiles;
     CacheWatcher *m_cacheWatcher = nullptr;
