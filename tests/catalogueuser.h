@@ -12,6 +12,16 @@
 
 // What a test does as the catalogue's user, and as the movie server's keeper.
 
+// Shows the window and makes it the active one, as a user's desktop does: only then do keys reach
+// its shortcuts.
+inline void showActive(QWidget *window)
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
 // Clicks the tile or button `name`, a tile once the strip has scrolled it into view.
 inline void clickButton(Form21 *form, const QString &name)
 {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -35,6 +36,7 @@ private slots:
     void errorInHandlerIsShownAndTheProgramGoesOn();
     void closingEndsTheLoopWithExitCodeZero_data();
     void closingEndsTheLoopWithExitCodeZero();
+    void usersDataFolderIsTheCatalogues();
 };
 
 void TestApplication::styleIsFoundByItsName_data()
@@ -105,6 +107,14 @@ void TestApplication::closingEndsTheLoopWithExitCodeZero()
     QTimer::singleShot(0, form.get(), &QWidget::close);
     QCOMPARE(QApplication::exec(), 0);
     QCOMPARE(calls, opened.isEmpty() ? QStringList() : QStringList{opened});
+}
+
+void TestApplication::usersDataFolderIsTheCatalogues()
+{
+    // An installed catalogue keeps its movies there, as the README tells: another name would
+    // lose every user's movies.
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
+             QFile::decodeName(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Catalogue"));
 }
 
 CATALOGUE_TEST_MAIN(TestApplication)

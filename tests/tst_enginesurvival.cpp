@@ -3,6 +3,7 @@
 #include "app/catalogue.h"
 #include "boxmovie.h"
 #include "boxwatcher.h"
+#include "catalogueuser.h"
 #include "loopingmovie.h"
 #include "movies/movietable.h"
 #include "player/hangwatchdog.h"
@@ -95,11 +96,7 @@ void TestEngineSurvival::init()
         Catalogue::build(QStringLiteral("http://127.0.0.1:9/"),
                          m_folder->filePath(QStringLiteral("catalogue")), 0u, ExitLink::Opener());
     QSignalSpy ready(player(), &Player::engineReady);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    // Keys reach the window's shortcuts, as a user's do, once it is the active window.
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    showActive(m_form.get());
     QVERIFY(ready.wait(60000));
     m_boxes = std::make_unique<BoxWatcher>();
 }

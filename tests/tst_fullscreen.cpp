@@ -2,6 +2,7 @@
 // whole screen, Esc or F11 brings it back, and the movie plays on throughout.
 #include "app/catalogue.h"
 #include "boxmovie.h"
+#include "catalogueuser.h"
 #include "movies/movietable.h"
 #include "pagescript.h"
 #include "player/heldpicture.h"
@@ -151,11 +152,7 @@ void TestFullScreen::init()
         Catalogue::build(QStringLiteral("http://127.0.0.1:9/"),
                          m_folder->filePath(QStringLiteral("catalogue")), 0u, ExitLink::Opener());
     QSignalSpy ready(player(), &Player::engineReady);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    // Keys reach the window's shortcuts, as a user's do, once it is the active window.
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    showActive(m_form.get());
     QVERIFY(ready.wait(60000));
 }
 

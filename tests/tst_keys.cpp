@@ -1,6 +1,7 @@
 // The keys: Esc leaves a movie, and the strip moves by keys while it has the focus.
 #include "app/catalogue.h"
 #include "boxmovie.h"
+#include "catalogueuser.h"
 #include "movies/movietable.h"
 #include "player/player.h"
 #include "screencolour.h"
@@ -57,11 +58,7 @@ void TestKeys::init()
     m_form =
         Catalogue::build(QStringLiteral("http://127.0.0.1:9"),
                          m_folder->filePath(QStringLiteral("catalogue")), 0u, ExitLink::Opener());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    // Keys reach the window's shortcuts, as a user's do, once it is the active window.
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    showActive(m_form.get());
     QCOMPARE(m_form->focusWidget(), scrollBox());
 }
 

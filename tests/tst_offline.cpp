@@ -38,15 +38,18 @@ QString failedSummary(int failed)
     return QString::fromUtf8("有 %1 部影片下载失败，请确保网络正常后再试").arg(failed);
 }
 const QString AllKept = QString::fromUtf8("全部影片都已保存在本机，断网也能观看");
-const QString FolderMissing = QString::fromUtf8("程序旁边没有 cygs 文件夹，无法离线保存影片");
+QString folderMissing(const QString &folder)
+{
+    return QString::fromUtf8("文件夹 %1 不存在，也无法创建，不能离线保存影片").arg(folder);
+}
 
 // The mark lies within this square at the tile's top right corner.
 constexpr int MarkCorner = 30;
 
 } // namespace
 
-// Each test gets a folder standing for the program's own, with "cygs" in it, and a server of
-// the demo collection the build writes.
+// Each test gets a folder standing for the program's own, with "cygs" in it, a user's data
+// folder of its own, and a server of the demo collection the build writes.
 class TestOffline : public QObject
 {
     Q_OBJECT
@@ -57,7 +60,9 @@ private slots:
     void marksFollowTheCacheFolder();
     void keepingTheCollectionWithFaults();
     void stalledRunStaysUsableAndCancelLeavesNothing();
-    void missingCacheFolderIsNotCreated();
+    void usersFolderIsMadeForTheFirstMovieKept();
+    void cacheFolderThatCannotBeMadeKeepsNothing_data();
+    void cacheFolderThatCannotBeMadeKeepsNothing();
 
 private:
     void makeWindow();
@@ -75,6 +80,7 @@ private:
     void saveScreenshot(const QRect &area, const QString &name) const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<QTemporaryDir> m_dataHome;
     std::unique_ptr<MovieServer> m_server;
     std::unique_ptr<Form21> m_form;
     QHash<QString, QImage> m_unmarked;
@@ -89,6 +95,8 @@ void TestOffline::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
+    m_dataHome = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome->path()));
     m_server = std::make_unique<MovieServer>(QStringLiteral(DEMO_DIR));
     QVERIFY(m_server->listen());
 }
@@ -352,18 +360,63 @@ void TestOffline::stalledRunStaysUsableAndCancelLeavesNothing()
     QCOMPARE(cacheEntries().size(), 41);
 }
 
-void TestOffline::missingCacheFolderIsNotCreated()
+// Without a cache folder beside the program, the user's own is made for the first movie kept,
+// and the marks follow it from then on.
+void TestOffline::usersFolderIsMadeForTheFirstMovieKept()
 {
     QVERIFY(QDir(m_folder->filePath(QStringLiteral("cygs"))).removeRecursively());
-    makeWindow();
+    const QString usersFolder = m_dataHome->filePath(QStringLiteral("Catalogue/cygs"));
+    const MovieEntry &clicked = MovieTable::rows().at(3);
+    m_form = Catalogue::build(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
+                              ExitLink::Opener());
+    QSignalSpy ready(m_form->findChild<Player *>(), &Player::engineReady);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_unmarked.insert(clicked.Tile, tileOnScreen(clicked));
+    // The marks follow the cache from then on, before the folder is there.
+    QTRY_VERIFY_WITH_TIMEOUT(!ready.isEmpty(), 30000);
+    QVERIFY(!QFileInfo::exists(m_dataHome->filePath(QStringLiteral("Catalogue"))));
+
+    click(button(clicked.Tile));
+    const QString kept = usersFolder + QLatin1Char('/') + QFileInfo(cacheFile(clicked)).fileName();
+    QTRY_VERIFY_WITH_TIMEOUT(MovieCache::isCached(kept), 10000);
+    QCOMPARE(fileContents(kept), fileContents(demoFile(clicked)));
+    click(button(QStringLiteral("SpeedButton1")));
+    QTRY_VERIFY(markShown(clicked));
+    QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("cygs"))));
+}
+
+void TestOffline::cacheFolderThatCannotBeMadeKeepsNothing_data()
+{
+    QTest::addColumn<bool>("besideAtStart");
+    // The program never makes the folder beside itself.
+    QTest::newRow("cygs beside the program, removed meanwhile") << true;
+    QTest::newRow("a file where the user's data folder goes") << false;
+}
+
+void TestOffline::cacheFolderThatCannotBeMadeKeepsNothing()
+{
+    QFETCH(bool, besideAtStart);
+    const QString beside = m_folder->filePath(QStringLiteral("cygs"));
+    QString folder = beside;
+    if (besideAtStart) {
+        makeWindow();
+        QVERIFY(QDir(beside).removeRecursively());
+    } else {
+        QVERIFY(QDir(beside).removeRecursively());
+        QVERIFY(
+            QFile(m_dataHome->filePath(QStringLiteral("Catalogue"))).open(QIODevice::WriteOnly));
+        folder = m_dataHome->filePath(QStringLiteral("Catalogue/cygs"));
+        makeWindow();
+    }
     BoxWatcher boxes;
     click(button(QStringLiteral("OfflineButton")));
-    QTRY_COMPARE(boxes.texts, QStringList{FolderMissing});
+    QTRY_COMPARE(boxes.texts, QStringList{folderMissing(folder)});
     QTest::qWait(200);
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY(!progressShown());
     QCOMPARE(m_server->requests(), QStringList());
-    QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("cygs"))));
+    QVERIFY(!QFileInfo::exists(beside));
 }
 
 CATALOGUE_TEST_MAIN(TestOffline)

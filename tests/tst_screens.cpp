@@ -4,6 +4,7 @@
 // pixels, as a user's do.
 #include "app/catalogue.h"
 #include "boxmovie.h"
+#include "catalogueuser.h"
 #include "movies/movietable.h"
 #include "movies/tileplacement.h"
 #include "player/player.h"
@@ -111,10 +112,7 @@ void TestScreens::init()
     m_form =
         Catalogue::build(QStringLiteral("http://127.0.0.1:9"),
                          m_folder->filePath(QStringLiteral("catalogue")), 0u, ExitLink::Opener());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    showActive(m_form.get());
 }
 
 void TestScreens::cleanup()

@@ -4,13 +4,15 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Debian 12's own versions: Qt 6.4, CMake 3.25.
+# Debian 12's own versions: Qt 6.4, CMake 3.25. The last line builds and checks the Debian
+# package: dpkg-shlibdeps and file for its dependencies.
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-webengine-dev libgl-dev zlib1g-dev
     liblzma-dev libxcb1-dev
-    xvfb xauth x11-utils xdotool imagemagick
+    xvfb xauth x11-utils xdotool imagemagick procps
     fonts-wqy-zenhei fonts-arphic-uming fonts-arphic-ukai curl clang-format
+    dpkg-dev file lintian desktop-file-utils
 )
 
 sudo=

@@ -7,6 +7,8 @@
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // Also names the user's data folder, where an installed copy keeps its movies
+    // (~/.local/share/Catalogue/cygs): no organisation name, so no folder above it.
     setApplicationName(QStringLiteral("Catalogue"));
     setApplicationVersion(QStringLiteral("1.0.0.0"));
     QIcon icon;

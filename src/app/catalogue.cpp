@@ -1,5 +1,6 @@
 #include "app/catalogue.h"
 
+#include "movies/cachefolder.h"
 #include "movies/cachewatcher.h"
 #include "movies/movieverdicts.h"
 #include "movies/offlinekeeper.h"
@@ -30,10 +31,11 @@ std::unique_ptr<Form21> Catalogue::build(const QString &serverBase, const QStrin
 Catalogue::Catalogue(Form21 *window, const QString &serverBase, const QString &executablePath)
     : QObject(window)
     , m_window(window)
+    , m_cacheFolder(new CacheFolder(executablePath, this))
     , m_verdicts(new MovieVerdicts(this))
-    , m_playback(new Playback(window->player(), m_verdicts, serverBase, executablePath, this))
-    , m_cacheWatcher(new CacheWatcher(executablePath, m_verdicts, this))
-    , m_offlineKeeper(new OfflineKeeper(m_verdicts, serverBase, executablePath, this))
+    , m_playback(new Playback(window->player(), m_verdicts, serverBase, m_cacheFolder, this))
+    , m_cacheWatcher(new CacheWatcher(m_cacheFolder, m_verdicts, this))
+    , m_offlineKeeper(new OfflineKeeper(m_verdicts, serverBase, m_cacheFolder, this))
 {
     connect(window, &Form21::tileClicked, m_playback, &Playback::PlayMovie);
     connect(m_playback, &Playback::downloadFailed, window, &Form21::showDownloadError);
@@ -54,7 +56,7 @@ Catalogue::Catalogue(Form21 *window, const QString &serverBase, const QString &e
     });
     connect(m_offlineKeeper, &OfflineKeeper::folderMissing, this, [this] {
         m_transfers.reset();
-        m_window->showCacheFolderMissing();
+        m_window->showCacheFolderMissing(m_cacheFolder->path());
     });
 }
 

@@ -8,21 +8,22 @@
 #include <memory>
 #include <optional>
 
+class CacheFolder;
 class CacheWatcher;
 class Form21;
 class MovieVerdicts;
 class OfflineKeeper;
 class Playback;
 
-// The program's parts, built and wired to the window they serve: what a click plays, the
-// offline marks, keeping every movie offline.
+// The program's parts, built and wired to the window they serve: the cache folder, what a click
+// plays, the offline marks, keeping every movie offline.
 class Catalogue : public QObject
 {
     Q_OBJECT
 public:
     // The window with its parts, which live as long as it does. serverBase: scheme and host of
-    // the movie server. executablePath: the program's file, beside which the cache folder "cygs"
-    // lies.
+    // the movie server. executablePath: the program's file, by which the cache folder is chosen
+    // (CacheFolder).
     static std::unique_ptr<Form21> build(const QString &serverBase, const QString &executablePath,
                                          quint32 seed, ExitLink::Opener opener);
 
@@ -32,6 +33,7 @@ private:
     void keepOffline();
 
     Form21 *m_window;
+    CacheFolder *m_cacheFolder;
     MovieVerdicts *m_verdicts;
     Playback *m_playback;
     CacheWatcher *m_cacheWatcher;

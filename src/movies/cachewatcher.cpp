@@ -1,15 +1,16 @@
 #include "movies/cachewatcher.h"
 
-#include "movies/moviecache.h"
+#include "movies/cachefolder.h"
 #include "movies/movietable.h"
 #include "movies/movieverdicts.h"
 
 #include <QFileInfo>
 
-CacheWatcher::CacheWatcher(const QString &executablePath, MovieVerdicts *verdicts, QObject *parent)
+CacheWatcher::CacheWatcher(CacheFolder *folder, MovieVerdicts *verdicts, QObject *parent)
     : QObject(parent)
-    , m_executablePath(executablePath)
+    , m_cacheFolder(folder)
     , m_verdicts(verdicts)
+    , m_folder(folder->path())
 {
     // The folder reports every write into a file in it, and a download writes thousands of
     // pieces: the changes are looked at together, at most every RescanMs.
@@ -22,6 +23,8 @@ CacheWatcher::CacheWatcher(const QString &executablePath, MovieVerdicts *verdict
     };
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, changed);
+    // The user's folder may be made only once the program runs, where nothing watched it.
+    connect(m_cacheFolder, &CacheFolder::made, this, &CacheWatcher::rescan);
 }
 
 void CacheWatcher::start()
@@ -29,10 +32,10 @@ void CacheWatcher::start()
     if (!m_paths.isEmpty())
         return;
     for (const MovieEntry &entry : MovieTable::rows())
-        m_paths.append(MovieCache::cachePath(m_executablePath, entry.LocalName));
+        m_paths.append(m_cacheFolder->filePath(entry));
     m_cached = QList<bool>(m_paths.size(), false);
-    m_folder = QFileInfo(m_paths.constFirst()).absolutePath();
-    // The program's own folder too, so that a cache folder copied in while it runs is noticed.
+    // The folder it lies in too (a portable copy's own), so that a cache folder copied in while
+    // it runs is noticed.
     m_watcher.addPath(QFileInfo(m_folder).absolutePath());
     rescan();
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 
+class CacheFolder;
 class MovieVerdicts;
 
 // Follows which movies are in the cache folder while the program runs, by the same verdicts a
@@ -15,7 +16,7 @@ class CacheWatcher : public QObject
 {
     Q_OBJECT
 public:
-    CacheWatcher(const QString &executablePath, MovieVerdicts *verdicts, QObject *parent = nullptr);
+    CacheWatcher(CacheFolder *folder, MovieVerdicts *verdicts, QObject *parent = nullptr);
 
     static constexpr int RescanMs = 100;
 
@@ -29,7 +30,7 @@ private:
     void rescan();
     void judged(qsizetype index, bool cached);
 
-    QString m_executablePath;
+    CacheFolder *m_cacheFolder;
     MovieVerdicts *m_verdicts;
     QString m_folder;
     QList<QString> m_paths;

@@ -3,12 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
-// The cache folder "cygs" beside the executable: one file per movie, under its local name.
+// The files of the cache folder (CacheFolder says which folder): one per movie, and whether each
+// is a whole movie.
 class MovieCache
 {
 public:
-    // The cache path of a movie: the executable's folder followed by the movie's local name,
-    // written with this platform's separators.
+    // A path beside the executable: its folder followed by `localName` (a movie's local name, or
+    // the folder's own), written with this platform's separators.
     static QString cachePath(const QString &executablePath, const QString &localName);
     // A movie is cached when a file stands at its path (a folder does not count; a symbolic
     // link counts when its target does) and that file is a whole movie: a broken one, cut short

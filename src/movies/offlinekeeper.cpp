@@ -1,20 +1,18 @@
 #include "movies/offlinekeeper.h"
 
+#include "movies/cachefolder.h"
 #include "movies/filedownload.h"
-#include "movies/moviecache.h"
 #include "movies/movietable.h"
 #include "movies/movieverdicts.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 
 OfflineKeeper::OfflineKeeper(MovieVerdicts *verdicts, const QString &serverBase,
-                             const QString &executablePath, QObject *parent)
+                             CacheFolder *folder, QObject *parent)
     : QObject(parent)
     , m_verdicts(verdicts)
     , m_serverBase(serverBase)
-    , m_executablePath(executablePath)
+    , m_folder(folder)
     , m_network(new QNetworkAccessManager(this))
     , m_stallTimeoutMs(FileDownload::DefaultStallTimeoutMs)
 {
@@ -34,7 +32,7 @@ void OfflineKeeper::start()
     // Files there but not judged yet are read first (most were, when the window showed), so
     // that the count of missing movies is right from the start.
     for (const MovieEntry &entry : MovieTable::rows()) {
-        const QString path = MovieCache::cachePath(m_executablePath, entry.LocalName);
+        const QString path = m_folder->filePath(entry);
         if (m_verdicts->known(path))
             continue;
         ++m_asking;
@@ -51,17 +49,13 @@ void OfflineKeeper::begin()
 {
     QList<const MovieEntry *> missing;
     for (const MovieEntry &entry : MovieTable::rows()) {
-        if (m_verdicts->known(MovieCache::cachePath(m_executablePath, entry.LocalName)) != true)
+        if (m_verdicts->known(m_folder->filePath(entry)) != true)
             missing.append(&entry);
     }
-    // The program never creates the cache folder; without it nothing can be kept.
-    if (!missing.isEmpty()) {
-        const QString first = MovieCache::cachePath(m_executablePath, missing.first()->LocalName);
-        if (!QFileInfo(first).dir().exists()) {
-            m_running = false;
-            emit folderMissing();
-            return;
-        }
+    if (!missing.isEmpty() && !m_folder->make()) {
+        m_running = false;
+        emit folderMissing();
+        return;
     }
     m_queue = missing;
     m_next = 0;
@@ -87,7 +81,7 @@ void OfflineKeeper::startMore()
 {
     while (m_running && m_downloads.size() + m_asking < Parallel && m_next < m_queue.size()) {
         const MovieEntry *entry = m_queue.at(m_next++);
-        const QString dest = MovieCache::cachePath(m_executablePath, entry->LocalName);
+        const QString dest = m_folder->filePath(*entry);
         // A click may have fetched it meanwhile, or it was there but not yet judged.
         const std::optional<bool> cached = m_verdicts->known(dest);
         if (cached == true) {
@@ -116,7 +110,7 @@ void OfflineKeeper::startMore()
 
 void OfflineKeeper::download(const MovieEntry &entry)
 {
-    const QString dest = MovieCache::cachePath(m_executablePath, entry.LocalName);
+    const QString dest = m_folder->filePath(entry);
     auto *download = new FileDownload(m_network, m_serverBase + entry.RemotePath, dest, this);
     download->setStallTimeout(m_stallTimeoutMs);
     connect(download, &FileDownload::progress, this,

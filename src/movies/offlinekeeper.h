@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+class CacheFolder;
 class FileDownload;
 class MovieVerdicts;
 class QNetworkAccessManager;
@@ -18,8 +19,8 @@ class OfflineKeeper : public QObject
 public:
     static constexpr int Parallel = 2;
 
-    // serverBase and executablePath as a click's playback gets them.
-    OfflineKeeper(MovieVerdicts *verdicts, const QString &serverBase, const QString &executablePath,
+    // serverBase and the folder as a click's playback gets them.
+    OfflineKeeper(MovieVerdicts *verdicts, const QString &serverBase, CacheFolder *folder,
                   QObject *parent = nullptr);
     ~OfflineKeeper() override;
 
@@ -27,7 +28,8 @@ public:
     void setStallTimeout(int milliseconds) { m_stallTimeoutMs = milliseconds; }
 
     bool isRunning() const { return m_running; }
-    // Does nothing while running. Without the cache folder nothing starts: folderMissing.
+    // Does nothing while running. When the cache folder is not there and cannot be made, nothing
+    // starts: folderMissing.
     void start();
     // Abandons the running downloads, which leave nothing; the movies already kept stay.
     void cancel();
@@ -48,7 +50,7 @@ private:
 
     MovieVerdicts *m_verdicts;
     QString m_serverBase;
-    QString m_executablePath;
+    CacheFolder *m_folder;
     QNetworkAccessManager *m_network;
     int m_stallTimeoutMs;
     QList<const MovieEntry *> m_queue;

@@ -40,7 +40,8 @@ public:
     void setOffline(const MovieEntry &entry, bool cached);
     void showOfflineProgress(int done, int total, qint64 bytes);
     void showOfflineSummary(int failed);
-    void showCacheFolderMissing();
+    // The cache folder is not there and cannot be made.
+    void showCacheFolderMissing(const QString &folder);
 
 signals:
     void tileClicked(const MovieEntry &entry);

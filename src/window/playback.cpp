@@ -1,19 +1,19 @@
 #include "window/playback.h"
 
+#include "movies/cachefolder.h"
 #include "movies/filedownload.h"
-#include "movies/moviecache.h"
 #include "movies/movieverdicts.h"
 #include "player/player.h"
 
 #include <QNetworkAccessManager>
 
 Playback::Playback(Player *player, MovieVerdicts *verdicts, const QString &serverBase,
-                   const QString &executablePath, QObject *parent)
+                   CacheFolder *folder, QObject *parent)
     : QObject(parent)
     , m_player(player)
     , m_verdicts(verdicts)
     , m_serverBase(serverBase)
-    , m_executablePath(executablePath)
+    , m_folder(folder)
     , m_network(new QNetworkAccessManager(this))
     , m_stallTimeoutMs(FileDownload::DefaultStallTimeoutMs)
 {
@@ -22,7 +22,7 @@ Playback::Playback(Player *player, MovieVerdicts *verdicts, const QString &serve
 void Playback::PlayMovie(const MovieEntry &entry)
 {
     m_sourceFile = m_serverBase + entry.RemotePath;
-    m_destFile = MovieCache::cachePath(m_executablePath, entry.LocalName);
+    m_destFile = m_folder->filePath(entry);
 
     // Only the movie clicked last is fed to the player; an earlier download goes on, for the cache.
     if (m_feeding) {
@@ -60,7 +60,9 @@ void Playback::playFromServer()
     m_player->update();
     emit arriving(0, -1);
     // One transfer: the player starts on the bytes as they arrive, while they fill the cache
-    // file. The window goes on drawing and playing meanwhile.
+    // file. The window goes on drawing and playing meanwhile. Without a folder to keep it in, the
+    // download fails at once.
+    m_folder->make();
     auto *download = new FileDownload(m_network, m_sourceFile, m_destFile, this);
     download->setStallTimeout(m_stallTimeoutMs);
     m_feeding = download;

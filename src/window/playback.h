@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+class CacheFolder;
 class FileDownload;
 class MovieVerdicts;
 class Player;
@@ -19,7 +20,7 @@ class Playback : public QObject
     Q_OBJECT
 public:
     Playback(Player *player, MovieVerdicts *verdicts, const QString &serverBase,
-             const QString &executablePath, QObject *parent = nullptr);
+             CacheFolder *folder, QObject *parent = nullptr);
 
     void PlayMovie(const MovieEntry &entry);
 
@@ -45,7 +46,7 @@ private:
     Player *m_player;
     MovieVerdicts *m_verdicts;
     QString m_serverBase;
-    QString m_executablePath;
+    CacheFolder *m_folder;
     QString m_sourceFile;
     QString m_destFile;
     QNetworkAccessManager *m_network;
