@@ -120,9 +120,12 @@ void TestMovieVerdicts::aClickGoesFirst()
 {
     MovieVerdicts verdicts;
     QStringList names;
+    // The clicked movie is a small one and the others big, so that which answer comes first
+    // tells which read began first, however busy the machine: reading one big movie takes more
+    // than ten times reading the small one.
     for (int i = 0; i < 6; ++i) {
         names << QStringLiteral("movie%1.swf").arg(i);
-        write(names.last(), compressedMovie(2000000));
+        write(names.last(), compressedMovie(i == 5 ? 200000 : 6000000));
     }
     // All asked at once, as the marks do; the last by a click.
     QStringList order;
