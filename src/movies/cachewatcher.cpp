@@ -10,7 +10,6 @@ CacheWatcher::CacheWatcher(CacheFolder *folder, MovieVerdicts *verdicts, QObject
     : QObject(parent)
     , m_cacheFolder(folder)
     , m_verdicts(verdicts)
-    , m_folder(folder->path())
 {
     // The folder reports every write into a file in it, and a download writes thousands of
     // pieces: the changes are looked at together, at most every RescanMs.
@@ -36,15 +35,16 @@ void CacheWatcher::start()
     m_cached = QList<bool>(m_paths.size(), false);
     // The folder it lies in too (a portable copy's own), so that a cache folder copied in while
     // it runs is noticed.
-    m_watcher.addPath(QFileInfo(m_folder).absolutePath());
+    m_watcher.addPath(QFileInfo(m_cacheFolder->path()).absolutePath());
     rescan();
 }
 
 void CacheWatcher::rescan()
 {
     // Watched before it is read, so that nothing added in between is missed.
-    if (!m_watcher.directories().contains(m_folder) && QFileInfo(m_folder).isDir())
-        m_watcher.addPath(m_folder);
+    const QString folder = m_cacheFolder->path();
+    if (!m_watcher.directories().contains(folder) && QFileInfo(folder).isDir())
+        m_watcher.addPath(folder);
     for (qsizetype i = 0; i < m_paths.size(); ++i)
         m_verdicts->ask(m_paths.at(i), this, [this, i](bool cached) { judged(i, cached); });
 }

@@ -32,7 +32,6 @@ private:
 
     CacheFolder *m_cacheFolder;
     MovieVerdicts *m_verdicts;
-    QString m_folder;
     QList<QString> m_paths;
     QList<bool> m_cached;
     QFileSystemWatcher m_watcher;
