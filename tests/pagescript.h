@@ -1,19 +1,45 @@
 #pragma once
 
 #include "player/player.h"
+#include "player/playerpage.h"
+#include "player/playerview.h"
 
+#include <QGuiApplication>
+#include <QProcess>
 #include <QTest>
 #include <QVariant>
-#include <QWebEnginePage>
 
 #include <memory>
 #include <optional>
+
+// The player's view, a window of its own: clicks and keys reach the page there. Null before the
+// engine has started.
+inline PlayerView *playerView()
+{
+    for (QWindow *window : QGuiApplication::allWindows()) {
+        if (auto *view = qobject_cast<PlayerView *>(window))
+            return view;
+    }
+    return nullptr;
+}
+
+// Clicks the middle of the player's view, as a user clicks the movie: through the X server.
+inline void clickMovie()
+{
+    PlayerView *view = playerView();
+    const QPoint middle = view->mapToGlobal(QPoint(view->width() / 2, view->height() / 2));
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QString::number(middle.x()),
+                QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")});
+    tool.waitForFinished(5000);
+}
 
 // Runs a script in the player's page and returns its value; null if the engine has not started
 // or the page does not answer within 10 s.
 inline QVariant pageScript(Player *player, const QString &script)
 {
-    QWebEnginePage *page = player->findChild<QWebEnginePage *>(); // made with the engine
+    PlayerPage *page = player->findChild<PlayerPage *>(); // made with the engine
     if (!page)
         return QVariant();
     // Shared with the callback: an answer may still come after this has returned.

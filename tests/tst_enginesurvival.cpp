@@ -6,12 +6,14 @@
 #include "catalogueuser.h"
 #include "loopingmovie.h"
 #include "movies/movietable.h"
+#include "pagescript.h"
 #include "player/hangwatchdog.h"
 #include "player/player.h"
 #include "screencolour.h"
 #include "testmain.h"
 #include "window/form21.h"
 
+#include "player/playerpage.h"
 #include <QDir>
 #include <QFile>
 #include <QScrollArea>
@@ -19,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QWebEnginePage>
 
 #include <csignal>
 #include <memory>
@@ -111,7 +112,7 @@ void TestEngineSurvival::cleanup()
 
 qint64 TestEngineSurvival::rendererPid() const
 {
-    const auto *page = player()->findChild<QWebEnginePage *>();
+    const auto *page = player()->findChild<PlayerPage *>();
     return page ? page->renderProcessPid() : 0;
 }
 
@@ -119,7 +120,7 @@ qint64 TestEngineSurvival::rendererPid() const
 QVariant TestEngineSurvival::pageValue(const QString &script, int withinMs) const
 {
     auto answer = std::make_shared<QVariant>();
-    player()->findChild<QWebEnginePage *>()->runJavaScript(
+    player()->findChild<PlayerPage *>()->runJavaScript(
         script, [answer](const QVariant &value) { *answer = value; });
     return QTest::qWaitFor([&] { return answer->isValid(); }, withinMs) ? *answer : QVariant();
 }
@@ -175,12 +176,11 @@ void TestEngineSurvival::killedRenderer()
         QTRY_COMPARE_WITH_TIMEOUT(stageColour(), FirstColour, 20000);
     }
     if (asleep)
-        QTRY_VERIFY_WITH_TIMEOUT(pageValue(QStringLiteral("document.hidden"), 1000).toBool(),
-                                 Player::SleepAfterMs + 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!playerView()->isVisible(), Player::SleepAfterMs + 20000);
 
     QSignalSpy lost(player(), &Player::engineLost);
     QSignalSpy ready(player(), &Player::engineReady);
-    QSignalSpy loaded(player()->findChild<QWebEnginePage *>(), &QWebEnginePage::loadFinished);
+    QSignalSpy loaded(player()->findChild<PlayerPage *>(), &PlayerPage::loadFinished);
     for (int kill = 0; kill < kills; ++kill) {
         if (kill > 0)
             QVERIFY(loaded.wait(20000)); // killed after its restart, not during it

@@ -25,8 +25,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <csignal>
 #include <memory>
@@ -212,12 +210,12 @@ void TestFullScreen::theMoviePlaysOnInFullScreen()
     const QColor desktop = screenColour(outside);
     QVERIFY(desktop != Later);
 
-    auto *page = player()->findChild<QWebEnginePage *>();
-    auto *view = player()->findChild<QWebEngineView *>();
+    auto *page = player()->findChild<PlayerPage *>();
+    PlayerView *view = playerView();
     const qint64 renderer = page->renderProcessPid();
     const QUrl source = player()->source();
     QSignalSpy firstFrames(player(), &Player::firstFrame);
-    QSignalSpy loads(page, &QWebEnginePage::loadStarted);
+    QSignalSpy loads(page, &PlayerPage::loadFinished);
     QSignalSpy drawnAtNewSize(player(), &Player::drawnAtNewSize);
 
     QVERIFY(fullScreenButton()->isVisible());
@@ -246,7 +244,7 @@ void TestFullScreen::theMoviePlaysOnInFullScreen()
 
     // The same movie went on in the same page and renderer: never loaded or started again.
     QCOMPARE(player()->source(), source);
-    QCOMPARE(player()->findChild<QWebEngineView *>(), view);
+    QCOMPARE(playerView(), view);
     QCOMPARE(page->renderProcessPid(), renderer);
     QCOMPARE(firstFrames.count(), 0);
     QCOMPARE(loads.count(), 0);
@@ -272,11 +270,11 @@ void TestFullScreen::theHeldPictureShowsTheMovieWhereThePageWill()
     QKeyEvent f11(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
     QCoreApplication::sendEvent(m_form.get(), &f11);
     QVERIFY(m_form->isFullScreen());
-    auto *held = player()->findChild<HeldPicture *>();
+    HeldPicture *held = playerView()->heldPicture();
     QVERIFY(held->isVisible());
-    QCOMPARE(held->geometry(), player()->rect());
+    QCOMPARE(QRectF(held->position(), held->size()), QRectF(player()->rect()));
     const QRect place = boxPlace(player()->size());
-    QVERIFY(nearlyAt(boxIn(held->grab().toImage()), place));
+    QVERIFY(nearlyAt(boxIn(playerView()->grabWindow()), place));
 
     // Then the page's own drawing takes over, with the box where it was.
     QTRY_VERIFY_WITH_TIMEOUT(!drawnAtNewSize.isEmpty(), 10000);
@@ -311,7 +309,7 @@ void TestFullScreen::leavingTheMovieLeavesFullScreen()
     QTRY_VERIFY_WITH_TIMEOUT(screenCornersAre(Later), 10000);
 
     // The renderer ends, as in a crash: the movie goes, and the window comes back without it.
-    const qint64 renderer = player()->findChild<QWebEnginePage *>()->renderProcessPid();
+    const qint64 renderer = player()->findChild<PlayerPage *>()->renderProcessPid();
     QVERIFY(renderer > 0);
     QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!player()->isShowing(), 10000);
@@ -325,9 +323,7 @@ void TestFullScreen::aMovieCannotTakeTheScreen()
     cache(ProbeMovie::fullScreenOnClick());
     QVERIFY(play(ProbeMovie::Button));
     const QRect place = m_form->geometry();
-    QWidget *view = player()->findChild<QWebEngineView *>()->focusProxy();
-    QVERIFY(view);
-    QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+    clickMovie();
     // Nothing to wait for but time: the request would be answered within it.
     QTest::qWait(2000);
     QVERIFY(!m_form->isFullScreen());

@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QWebEngineView>
 
 #include <memory>
 
@@ -124,7 +123,7 @@ void TestKeys::escLeavesTheMovieAndNeverCloses()
     // A file not judged yet is read off the window's thread first.
     QTRY_COMPARE(player->source(), QUrl::fromLocalFile(cachedMovie()));
     if (movieFocused) {
-        player->findChild<QWebEngineView *>()->setFocus();
+        player->setFocus(); // its view, a window of its own
         QVERIFY(player->isAncestorOf(m_form->focusWidget()));
     }
 

@@ -22,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QWebEngineView>
 
 #include <memory>
 
@@ -384,9 +383,7 @@ void TestOrigin::popUps()
     click();
     QVERIFY(firstFrame.wait(15000));
     if (onClick) {
-        QWidget *view = player->findChild<QWebEngineView *>()->focusProxy();
-        QVERIFY(view);
-        QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+        clickMovie();
         QTRY_COMPARE_WITH_TIMEOUT(m_opened, QList<QUrl>{page}, 10000);
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(refused(page.toString()), 10000);

@@ -3,6 +3,7 @@
 #include "player/player.h"
 #include "testmain.h"
 
+#include "player/playerpage.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -15,8 +16,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <memory>
 
@@ -169,7 +168,7 @@ void TestRealMovies::initTestCase()
     QSignalSpy ready(m_player.get(), &Player::engineReady);
     m_player->warmUp();
     QVERIFY(ready.wait(30000));
-    m_player->findChild<QWebEngineView *>()->page()->runJavaScript(
+    m_player->findChild<PlayerPage *>()->runJavaScript(
         QStringLiteral("RufflePlayer.config.frameRate = %1").arg(1000.0 / FramePeriod));
 }
 
@@ -239,7 +238,7 @@ void TestRealMovies::matchesTheReference()
     // Each reference was drawn at a render quality of its own, which decides the edges'
     // anti-aliasing; the player otherwise plays at high quality. Set before the player drops its
     // movie, since the instance the next movie gets is built then.
-    m_player->findChild<QWebEngineView *>()->page()->runJavaScript(
+    m_player->findChild<PlayerPage *>()->runJavaScript(
         QStringLiteral("RufflePlayer.config.quality = '%1'")
             .arg(quality.isEmpty() ? QStringLiteral("high") : quality));
     m_player->stop();

@@ -8,7 +8,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # package: dpkg-shlibdeps and file for its dependencies.
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-webengine-dev libgl-dev zlib1g-dev
+    qt6-base-dev qt6-declarative-dev qt6-webengine-dev qml6-module-qtwebengine libgl-dev zlib1g-dev
     liblzma-dev libxcb1-dev
     xvfb xauth x11-utils xdotool imagemagick procps
     fonts-wqy-zenhei fonts-arphic-uming fonts-arphic-ukai curl clang-format

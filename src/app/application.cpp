@@ -15,6 +15,9 @@ Application::Application(int &argc, char **argv)
     for (int size : {16, 24, 32, 48, 256})
         icon.addFile(QStringLiteral(":/icon/catalogue-%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
+    // The player's view and the bar over it are windows of their own; the widgets beside them
+    // stay drawn in the catalogue's window, as before.
+    setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

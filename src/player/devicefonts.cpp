@@ -59,7 +59,8 @@ QString DeviceFonts::family(Style style)
 
 QByteArray DeviceFonts::styleSheet()
 {
-    QByteArray css;
+    // Any other name falls back to the sans font (page/standardfont.js).
+    QByteArray css = ":root { --standard-font: \"" + family(Style::Sans).toUtf8() + "\"; }\n";
     for (const auto &[name, style] : Names) {
         const QByteArray own =
             name[0] == '_' ? QByteArray() : "local(\"" + QByteArray(name) + "\"), ";

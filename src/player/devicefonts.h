@@ -16,7 +16,7 @@ public:
     // The machine's font family that draws the style.
     static QString family(Style style);
     // The page's @font-face rules: every name above, as a face of its style's family (or of a
-    // font by that very name, should the machine have one).
+    // font by that very name, should the machine have one); and the sans family, for any other.
     static QByteArray styleSheet();
     // The styles' families this machine lacks.
     static QStringList missingFamilies();

@@ -1,8 +1,9 @@
 #include "player/hangwatchdog.h"
 
+#include "player/playerpage.h"
+
 #include <QDebug>
 #include <QVariant>
-#include <QWebEnginePage>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -31,7 +32,7 @@ void endProcess(qint64 pid)
 
 } // namespace
 
-HangWatchdog::HangWatchdog(QWebEnginePage *page, QObject *parent)
+HangWatchdog::HangWatchdog(PlayerPage *page, QObject *parent)
     : QObject(parent)
     , m_page(page)
 {

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QTimer>
 
-class QWebEnginePage;
+class PlayerPage;
 
 // Tells a page stuck in a movie's script from one that is only slow, and ends a stuck page's
 // renderer. Every call to the page goes through it; only calls made while a movie runs are timed,
@@ -30,7 +30,7 @@ public:
     // asked, so a page stuck long enough already is ended at once when the user leaves.
     static constexpr int ProbeMs = 250;
 
-    explicit HangWatchdog(QWebEnginePage *page, QObject *parent = nullptr);
+    explicit HangWatchdog(PlayerPage *page, QObject *parent = nullptr);
 
     // A call is about to go to a page that may be running a movie (`movieRunning`). False if
     // that page was stuck long enough already and its renderer is being ended: the call is then
@@ -51,7 +51,7 @@ private:
     void probe();
     void judgeProbe();
 
-    QWebEnginePage *m_page;
+    PlayerPage *m_page;
     CallWatch m_watch{StuckMs};
     QTimer m_probe;
     QElapsedTimer m_unanswered; // since the probe the page has not answered yet was made

@@ -12,40 +12,44 @@ double fit(const QSizeF &stage, const QSizeF &box)
 
 } // namespace
 
-HeldPicture::HeldPicture(QWidget *parent)
-    : QWidget(parent)
+HeldPicture::HeldPicture(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_TransparentForMouseEvents); // clicks go on to the movie
-    hide();
+    setOpaquePainting(true);
+    setZ(1); // over the web view; clicks go on to the movie, as the item takes none
+    setVisible(false);
+    connect(parent, &QQuickItem::widthChanged, this, [this, parent] { setWidth(parent->width()); });
+    connect(parent, &QQuickItem::heightChanged, this,
+            [this, parent] { setHeight(parent->height()); });
+    setSize(parent->size());
 }
 
 void HeldPicture::hold(const QImage &picture, const QSizeF &stage, const QColor &background)
 {
     m_picture = picture;
-    m_pictureSize = size(); // in the widget's units: on a scaled screen it has more pixels
+    m_pictureSize = size(); // in the item's units: on a scaled screen it has more pixels
     m_stage = stage;
     m_background = background;
+    setVisible(true);
     update();
 }
 
 void HeldPicture::release()
 {
-    hide();
+    setVisible(false);
     m_picture = QImage();
 }
 
-void HeldPicture::paintEvent(QPaintEvent *)
+void HeldPicture::paint(QPainter *painter)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), m_background);
+    painter->fillRect(boundingRect(), m_background);
     if (m_picture.isNull() || m_stage.isEmpty())
         return;
-    // The stage sits at the centre of the picture as of the centre of the widget; only its
-    // scale changes with the size.
+    // The stage sits at the centre of the picture as of the centre of the item; only its scale
+    // changes with the size.
     const double scale = fit(m_stage, size()) / fit(m_stage, m_pictureSize);
-    QRectF place(QPointF(), QSizeF(m_pictureSize) * scale);
-    place.moveCenter(QRectF(rect()).center());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(place, m_picture);
+    QRectF place(QPointF(), m_pictureSize * scale);
+    place.moveCenter(boundingRect().center());
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(place, m_picture);
 }

@@ -1,11 +1,13 @@
 #include "player/player.h"
 
 #include "player/devicefonts.h"
+#include "player/enginesetup.h"
 #include "player/hangwatchdog.h"
 #include "player/memorytuning.h"
 #include "player/pagecall.h"
 #include "player/playerpage.h"
 #include "player/playerscheme.h"
+#include "player/playerview.h"
 #include "player/requestblocker.h"
 #include "player/sizehandover.h"
 #include "player/streamdevice.h"
@@ -16,17 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPalette>
-#include <QVBoxLayout>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
+#include <QQuickWebEngineProfile>
 
 #include <utility>
-#ifdef Q_OS_LINUX
-#include <QBackingStore>
-#include <QWindow>
-#include <qpa/qplatformbackingstore.h>
-#endif
 
 namespace
 {
@@ -53,27 +47,16 @@ const char *terminationName(QWebEnginePage::RenderProcessTerminationStatus statu
 Player::Player(QWidget *parent)
     : QWidget(parent)
 {
-    // A resting page that the web engine takes for visible draws for nothing; told it is hidden,
-    // it sleeps, but then a movie waits for it to wake. So it is told only once no movie has been
-    // chosen for a while.
+    // A resting view still draws what its page draws, out of sight; hidden, it draws nothing,
+    // but then a movie waits for it to come back. So it is hidden only once no movie has been
+    // chosen for a while. Its page is never hidden: the engine then crashed when its renderer
+    // ended (docs/performance.md, "A playing movie's cost").
     m_sleep.setSingleShot(true);
     m_sleep.setInterval(SleepAfterMs);
-    connect(&m_sleep, &QTimer::timeout, this, [this] { m_page->setVisible(false); });
+    connect(&m_sleep, &QTimer::timeout, this, [this] { m_container->hide(); });
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::black));
-#ifdef Q_OS_LINUX
-    // The web view is composed into its window through OpenGL. Qt 6.4 destroys and makes again
-    // (a visible blink) a window made without an OpenGL surface when the view arrives; so the
-    // window is made with one, and drawn as usual until the engine starts.
-    QWidget *top = window();
-    if (!top->testAttribute(Qt::WA_WState_Created)) {
-        top->setAttribute(Qt::WA_NativeWindow); // its QWindow exists from now, not yet made
-        top->windowHandle()->setSurfaceType(QSurface::OpenGLSurface);
-    }
-#endif
 }
 
 Player::~Player()
@@ -81,8 +64,8 @@ Player::~Player()
     // The view and its page must go before the profile they use; their renderer ends with them.
     if (m_page)
         disconnect(m_page, nullptr, this, nullptr);
-    delete m_view;
     delete m_page;
+    delete m_container; // and the view in it
 }
 
 void Player::startEngine()
@@ -91,30 +74,24 @@ void Player::startEngine()
         return;
     {
         const MemoryTuning::ForChildren engineProcesses; // they start with the first profile
-        m_profile = new QWebEngineProfile(this); // off the record: nothing is written to disk
+        m_profile = EngineSetup::makeProfile(this); // off the record: nothing is written to disk
     }
     m_scheme = new PlayerScheme(this);
     m_profile->installUrlSchemeHandler(PlayerScheme::name(), m_scheme);
     m_profile->setUrlRequestInterceptor(new RequestBlocker(this));
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    m_profile->setHttpCacheType(QQuickWebEngineProfile::MemoryHttpCache);
+    m_profile->setPersistentCookiesPolicy(QQuickWebEngineProfile::NoPersistentCookies);
 
-    m_page = new PlayerPage(m_profile, this);
+    // The view lies in a window of its own inside the player (playerview.h); its settings are
+    // in playerview.qml.
+    auto *view = new PlayerView(m_profile, PlayerPage::address());
+    m_container = QWidget::createWindowContainer(view, this);
+    m_container->setGeometry(rect());
+    m_container->setFocusPolicy(Qt::StrongFocus);
+    m_container->show(); // with the player, which may be showing already
+    setFocusProxy(m_container);
+    m_page = new PlayerPage(view->webView(), this);
     m_watchdog = new HangWatchdog(m_page, this);
-    m_page->setBackgroundColor(Qt::black);
-    QWebEngineSettings *settings = m_page->settings();
-    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true); // to PlayerPage
-    settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
-    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::WebGLEnabled, true);
-    // A font a movie names that the machine lacks is drawn in the sans font, Chinese included.
-    settings->setFontFamily(QWebEngineSettings::StandardFont,
-                            DeviceFonts::family(DeviceFonts::Style::Sans));
     if (static bool told = false; !std::exchange(told, true)) {
         if (const QStringList missing = DeviceFonts::missingFamilies(); !missing.isEmpty())
             qWarning().noquote() << "Fonts missing for movies' text, drawn in another font:"
@@ -135,35 +112,23 @@ void Player::startEngine()
         if (isPlaying(movie))
             emit movieFailed(reason);
     });
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+    connect(m_page, &PlayerPage::loadFinished, this, [this](bool ok) {
         m_pageLoaded = ok;
         m_engineDown = m_engineDown && !ok; // a load the engine had begun came through
         runPending();
     });
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &Player::rendererEnded);
+    connect(m_page, &PlayerPage::renderProcessTerminated, this, &Player::rendererEnded);
 
-#ifdef Q_OS_LINUX
-    // Qt sets a window's OpenGL composition up only when it makes the window, and this one was
-    // made before the view needed it (see the constructor): so it is set up here, not costing
-    // the launch anything.
-    if (QBackingStore *store = window()->backingStore(); store && !store->handle()->rhi())
-        store->handle()->setRhiConfig(
-            QPlatformBackingStoreRhiConfig(QPlatformBackingStoreRhiConfig::OpenGL));
-#endif
-    m_view = new QWebEngineView(this);
-    // A movie may open a browser page only in answer to the user: the view's widgets tell of
-    // clicks and keys (the one that draws the page comes with the page, and again after a restart).
-    m_view->installEventFilter(this);
-    m_view->setPage(m_page);
-    m_view->setContextMenuPolicy(Qt::NoContextMenu); // the engine has its own menu
-    layout()->addWidget(m_view);
-    m_handover = new SizeHandover(this, m_view);
+    // A movie may open a browser page only in answer to the user: the view tells of clicks and
+    // keys.
+    connect(view, &PlayerView::userAction, this, [this] { m_sinceUserAction.start(); });
+    m_handover = new SizeHandover(view);
     connect(m_handover, &SizeHandover::drawnAtNewSize, this, &Player::drawnAtNewSize);
     // Not a call of run(): it is no movie's, and nothing is made again of it after a restart.
     connect(m_handover, &SizeHandover::markSeen, this,
             [this] { m_page->runJavaScript(PageCall::sizeShown()); });
     connect(m_page, &PlayerPage::resized, m_handover, &SizeHandover::pageResized);
-    m_page->load(PlayerPage::address());
+    m_page->load();
 }
 
 void Player::warmUp()
@@ -193,10 +158,10 @@ void Player::wake()
     if (m_resting) {
         m_resting = false;
         m_sleep.stop();
-        if (!m_page->isVisible()) // asleep; an awake page needs no telling
-            m_page->setVisible(true);
+        m_container->show(); // if asleep
         setUpdatesEnabled(true);
         raise();
+        placeView();
     }
     show();
     if (isShowing() != wasShowing)
@@ -222,6 +187,7 @@ void Player::lieUnder()
         focus->clearFocus(); // keys go to what lies on top
     m_resting = true;
     lower();
+    placeView();
     // What the page draws meanwhile lies under the catalogue; without a GPU each composition of
     // it into the window holds this thread, which the engine's browser side runs on.
     setUpdatesEnabled(false);
@@ -289,23 +255,6 @@ void Player::stop()
     m_scheme->setMovie(0, QUrl(), QString());
     // With no movie playing, the next movie's instance is built ahead.
     run(PageCall::stopAndPrepare());
-}
-
-bool Player::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::ChildAdded:
-        if (watched == m_view)
-            static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
-        break;
-    case QEvent::MouseButtonPress:
-    case QEvent::KeyPress:
-        m_sinceUserAction.start();
-        break;
-    default:
-        break;
-    }
-    return false;
 }
 
 void Player::openLink(const QUrl &url)
@@ -383,9 +332,8 @@ void Player::restartEngine()
     queueWarmUp();
     // A sleeping page draws nothing, and its warm-up would wait for a frame.
     m_sleep.stop();
-    if (!m_page->isVisible())
-        m_page->setVisible(true);
-    m_page->load(PlayerPage::address());
+    m_container->show();
+    m_page->load();
 }
 
 void Player::watchNextSize()
@@ -402,8 +350,17 @@ bool Player::holdPicture()
 void Player::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_handover)
-        m_handover->fit();
+    placeView();
+}
+
+void Player::placeView()
+{
+    if (!m_container)
+        return;
+    // The view is a window of its own, over everything drawn in the catalogue's window; resting,
+    // it keeps its size and goes on drawing, only outside the window, to the left.
+    const int left = m_resting ? -mapTo(window(), QPoint()).x() - width() : 0;
+    m_container->setGeometry(QRect(QPoint(left, 0), size()));
 }
 
 bool Player::isPlaying(int movie) const

@@ -14,8 +14,7 @@ class QSizeF;
 class PlayerPage;
 class PlayerScheme;
 class SizeHandover;
-class QWebEngineProfile;
-class QWebEngineView;
+class QQuickWebEngineProfile;
 class StreamDevice;
 
 // The movie player: Flash movies played by Ruffle, the Flash engine's web build, in a web view
@@ -87,7 +86,6 @@ signals:
     void drawnAtNewSize();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -96,6 +94,8 @@ private:
     void restartEngine();
     void rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     void lieUnder();
+    // Where the view's window lies: over the player, or out of sight while it rests.
+    void placeView();
     // The warm-up goes to the page once it has loaded, with a number of its own.
     void queueWarmUp();
     void openLink(const QUrl &url);
@@ -105,10 +105,10 @@ private:
     void run(const QString &script);
     void runPending();
 
-    QWebEngineProfile *m_profile = nullptr;
+    QQuickWebEngineProfile *m_profile = nullptr;
     PlayerScheme *m_scheme = nullptr;
     PlayerPage *m_page = nullptr;
-    QWebEngineView *m_view = nullptr;
+    QWidget *m_container = nullptr; // holds the view's window
     QUrl m_source;
     // Every movie handed to the page, the warm-up's included, has a number of its own.
     int m_movies = 0;      // numbers given so far

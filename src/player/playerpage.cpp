@@ -4,29 +4,61 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QWebEngineNewWindowRequest>
+#include <QQuickItem>
 
-PlayerPage::PlayerPage(QWebEngineProfile *profile, QObject *parent)
-    : QWebEnginePage(profile, parent)
+PlayerPage::PlayerPage(QQuickItem *webView, QObject *parent)
+    : QObject(parent)
+    , m_webView(webView)
 {
-    // Left unanswered, the request opens nothing.
-    connect(this, &QWebEnginePage::newWindowRequested, this,
-            [this](QWebEngineNewWindowRequest &request) {
-                emit linkRequested(request.requestedUrl());
-            });
+    connect(webView, SIGNAL(consoleLine(QString)), this, SLOT(consoleLine(QString)));
+    connect(webView, SIGNAL(linkRequested(QUrl)), this, SIGNAL(linkRequested(QUrl)));
+    connect(webView, SIGNAL(answered(int, QVariant)), this, SLOT(answered(int, QVariant)));
+    connect(webView, SIGNAL(loaded(bool)), this, SIGNAL(loadFinished(bool)));
+    connect(webView, SIGNAL(rendererEnded(int, int)), this, SLOT(rendererEnded(int, int)));
 }
 
-bool PlayerPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
+void PlayerPage::load()
 {
-    if (isMainFrame && url == address())
-        return true;
-    // getURL or navigateToURL into the player's own window: the page stays.
-    emit linkRequested(url);
-    return false;
+    // Its renderer's calls are never answered.
+    m_answers.clear();
+    if (std::exchange(m_loadedOnce, true))
+        QMetaObject::invokeMethod(m_webView, "reload");
+    else
+        m_webView->setProperty("url", address());
 }
 
-void PlayerPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message,
-                                          int, const QString &)
+void PlayerPage::runJavaScript(const QString &script)
+{
+    runJavaScript(script, nullptr);
+}
+
+void PlayerPage::runJavaScript(const QString &script,
+                               std::function<void(const QVariant &)> onAnswer)
+{
+    const int call = ++m_calls;
+    if (onAnswer)
+        m_answers.insert(call, std::move(onAnswer));
+    QMetaObject::invokeMethod(m_webView, "run", Q_ARG(QVariant, call), Q_ARG(QVariant, script));
+}
+
+void PlayerPage::answered(int call, const QVariant &result)
+{
+    if (const auto answer = m_answers.take(call))
+        answer(result);
+}
+
+qint64 PlayerPage::renderProcessPid() const
+{
+    return m_webView->property("renderProcessPid").toLongLong();
+}
+
+void PlayerPage::rendererEnded(int status, int exitCode)
+{
+    m_answers.clear();
+    emit renderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus(status), exitCode);
+}
+
+void PlayerPage::consoleLine(const QString &message)
 {
     if (!message.startsWith(PageMessage::Prefix))
         return;

@@ -1,14 +1,9 @@
 #include "player/sizehandover.h"
 
 #include "player/heldpicture.h"
+#include "player/playerview.h"
 
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QQuickWidget>
-#include <QQuickWindow>
-#include <QWebEngineView>
-
-#include <array>
+#include <QImage>
 
 namespace
 {
@@ -25,18 +20,13 @@ constexpr int HoldPictureMs = 1000;
 
 } // namespace
 
-SizeHandover::SizeHandover(QWidget *player, QWebEngineView *view)
-    : QObject(player)
-    , m_player(player)
+SizeHandover::SizeHandover(PlayerView *view)
+    : QObject(view)
     , m_view(view)
-    , m_held(new HeldPicture(player))
 {
     m_newSizeShown.setSingleShot(true);
     m_newSizeShown.setInterval(NewSizeShownMs);
-    connect(&m_newSizeShown, &QTimer::timeout, this, [this] {
-        if (m_scene)
-            m_scene->update();
-    });
+    connect(&m_newSizeShown, &QTimer::timeout, m_view, &QQuickWindow::update);
     m_heldLimit.setSingleShot(true);
     m_heldLimit.setInterval(HoldPictureMs);
     connect(&m_heldLimit, &QTimer::timeout, this, &SizeHandover::release);
@@ -50,16 +40,9 @@ void SizeHandover::setStage(QSizeF stage, QColor background)
 
 bool SizeHandover::holdPicture()
 {
-    auto *scene = m_view->findChild<QQuickWidget *>();
-    if (!scene || m_stage.isEmpty() || !m_stageBackground.isValid())
+    if (m_stage.isEmpty() || !m_stageBackground.isValid())
         return false;
-    m_held->setGeometry(m_player->rect());
-    m_held->hold(scene->grabFramebuffer(), m_stage, m_stageBackground);
-    m_held->raise();
-    m_held->show();
-    // Without a GPU each composition of the window is the engine's drawing time too: none for
-    // the view's frames under the picture.
-    m_view->setUpdatesEnabled(false);
+    m_view->heldPicture()->hold(m_view->grabWindow(), m_stage, m_stageBackground);
     m_heldLimit.start();
     watchNextSize();
     return true;
@@ -68,62 +51,57 @@ bool SizeHandover::holdPicture()
 void SizeHandover::release()
 {
     m_heldLimit.stop();
-    if (m_held->isHidden())
-        return; // nothing held: every movie's call comes here
-    m_held->release();
-    m_view->setUpdatesEnabled(true);
-}
-
-void SizeHandover::fit()
-{
-    m_held->setGeometry(m_player->rect());
+    m_view->heldPicture()->release();
 }
 
 void SizeHandover::pageResized()
 {
-    // The web view draws the page in a Qt Quick scene of its own.
-    auto *scene = m_nextSizeWatched ? m_view->findChild<QQuickWidget *>() : nullptr;
-    if (!scene) {
+    if (!m_nextSizeWatched) {
         release();
         emit markSeen();
         return;
     }
     m_sinceNewSize.start();
     m_newSizeShown.start();
-    // Watched afresh each time, on the scene the view has now.
-    disconnect(m_sceneWatch);
-    m_scene = scene->quickWindow();
-    m_sceneWatch =
-        connect(m_scene, &QQuickWindow::afterRendering, this, &SizeHandover::lookForNewSize);
+    disconnect(m_frameWatch);
+    // Each rendering is looked at once it is on screen; queued, so the looking, which renders
+    // the scene once more to read it, comes after the frame.
+    m_frameWatch = connect(m_view, &QQuickWindow::frameSwapped, this, &SizeHandover::lookForNewSize,
+                           Qt::QueuedConnection);
     // Rendered now: the frame at the new size is often in already, and the scene would render
     // it only with the engine's next frame, up to a movie frame's time later.
-    m_scene->update();
+    m_view->update();
 }
 
 void SizeHandover::lookForNewSize()
 {
-    // Called by the scene's own signal: the scene exists.
-    QQuickWindow *scene = m_scene;
+    if (!m_frameWatch)
+        return; // a rendering queued before the mark was found
     // The page marks its frames at a new size with a column at their right edge whose colour's
-    // two lowest bits of red, green and blue are 1, 2 and 3 (player.js, showMark).
-    const QSize size = scene->size() * scene->devicePixelRatio();
-    std::array<uchar, 4> rgba{};
-    scene->beginExternalCommands(); // the scene's drawing so far is done, into its framebuffer
-    if (QOpenGLContext *gl = QOpenGLContext::currentContext()) {
-        QOpenGLFunctions *f = gl->functions();
-        if (f->glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
-            f->glReadPixels(size.width() - 1, size.height() / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                            rgba.data());
-    }
-    scene->endExternalCommands();
-    const bool marked = (rgba[0] & 3) == 1 && (rgba[1] & 3) == 2 && (rgba[2] & 3) == 3;
+    // two lowest bits of red, green and blue are 1, 2 and 3 (player.js, showMark). The held picture
+    // is over it: the page alone is read.
+    HeldPicture *held = m_view->heldPicture();
+    const bool holding = held->isVisible();
+    held->setVisible(false);
+    const QImage frame = m_view->grabWindow();
+    held->setVisible(holding);
+    const QColor colour =
+        frame.isNull() ? QColor() : frame.pixelColor(frame.width() - 1, frame.height() / 2);
+    const bool marked = colour.isValid() && (colour.red() & 3) == 1 && (colour.green() & 3) == 2 &&
+                        (colour.blue() & 3) == 3;
     if (!marked && m_sinceNewSize.elapsed() < LookForNewSizeMs)
         return;
-    m_nextSizeWatched = false;
-    m_newSizeShown.stop();
-    disconnect(m_sceneWatch);
+    stopLooking();
     release();
     emit markSeen();
     if (marked)
         emit drawnAtNewSize();
+}
+
+void SizeHandover::stopLooking()
+{
+    m_nextSizeWatched = false;
+    m_newSizeShown.stop();
+    disconnect(m_frameWatch);
+    m_frameWatch = {};
 }

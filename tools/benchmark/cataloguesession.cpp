@@ -10,6 +10,7 @@
 #include "window/exitlink.h"
 #include "window/form21.h"
 
+#include "player/playerpage.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,7 +21,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
-#include <QWebEnginePage>
 
 namespace
 {
@@ -103,7 +103,7 @@ void CatalogueSession::clickTileOnly(int row)
 
 double CatalogueSession::loadBytesDirectly(int row, bool showAtCall)
 {
-    auto *page = m_player->findChild<QWebEnginePage *>();
+    auto *page = m_player->findChild<PlayerPage *>();
     const QString path = cacheFile(row);
     QFile movie(path);
     movie.open(QIODevice::ReadOnly);
@@ -127,7 +127,7 @@ double CatalogueSession::loadBytesDirectly(int row, bool showAtCall)
 
 double CatalogueSession::loadBytesInPage(int row)
 {
-    auto *page = m_player->findChild<QWebEnginePage *>();
+    auto *page = m_player->findChild<PlayerPage *>();
     const QString path = cacheFile(row);
     QFile movie(path);
     movie.open(QIODevice::ReadOnly);

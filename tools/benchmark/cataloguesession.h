@@ -13,7 +13,7 @@
 
 class Form21;
 class Player;
-class QWebEnginePage;
+class PlayerPage;
 
 // The catalogue window with a cache folder of its own, used as a user would: a tile clicked,
 // the movie watched, the frame button pressed, a moment before the next click. Each movie is

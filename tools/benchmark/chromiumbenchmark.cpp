@@ -1,26 +1,21 @@
 #include "chromiumbenchmark.h"
 
+#include "chromiumwindow.h"
 #include "measure.h"
 #include "moviecolour.h"
 #include "movies/movietable.h"
 #include "pageserver.h"
 
 #include <QColor>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QRect>
-#include <QRegularExpression>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <cstdio>
-#include <unistd.h>
 #include <utility>
 
 namespace
@@ -112,66 +107,21 @@ void xdotool(const QStringList &arguments)
     tool.waitForFinished(5000);
 }
 
-QString chromiumVersion()
-{
-    QProcess chromium;
-    chromium.start(QStringLiteral("/usr/bin/chromium"), {QStringLiteral("--version")});
-    chromium.waitForFinished(10000);
-    // "Chromium 156.0.8078.149 built on Debian ...": the first two words.
-    return QString::fromLocal8Bit(chromium.readAllStandardOutput()).section(QLatin1Char(' '), 0, 1);
-}
-
 } // namespace
 
 int chromiumBenchmark(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    if (!QFile::exists(QStringLiteral("/usr/bin/chromium"))) {
+    if (!ChromiumWindow::installed()) {
         std::fprintf(stderr, "needs Chromium: apt-get install chromium\n");
         return 1;
     }
-    // The site: the list, the movie page, Ruffle's runtime as the build copied it (with our
-    // patch) and the demo movies.
-    QTemporaryDir site;
-    QFile list(site.filePath(QStringLiteral("index.html")));
-    list.open(QIODevice::WriteOnly);
-    list.write(listPage());
-    list.close();
-    QFile::copy(QStringLiteral(":/benchmark/chromiumpage.html"),
-                site.filePath(QStringLiteral("movie.html")));
-    const QDir ruffle(QCoreApplication::applicationDirPath() + QStringLiteral("/ruffle"));
-    QDir(site.path()).mkdir(QStringLiteral("ruffle"));
-    for (const QString &name : ruffle.entryList(QDir::Files))
-        QFile::copy(ruffle.filePath(name), site.filePath(QStringLiteral("ruffle/") + name));
-    QFile::link(QStringLiteral(DEMO_DIR), site.filePath(QStringLiteral("demo")));
-    PageServer server(site.path());
-
-    QTemporaryDir profile;
-    QStringList arguments{
-        // As our player: Chromium draws WebGL on a software GL (Mesa's llvmpipe here) only with
-        // this, and Ruffle's WebGL renderer needs it. Its default GL otherwise, as ours.
-        QStringLiteral("--ignore-gpu-blocklist"),
-        QStringLiteral("--autoplay-policy=no-user-gesture-required"), // as our player
-        QStringLiteral("--no-first-run"),
-        QStringLiteral("--no-default-browser-check"),
-        QStringLiteral("--disable-background-networking"),
-        QStringLiteral("--disable-component-update"),
-        QStringLiteral("--disable-sync"),
-        QStringLiteral("--disable-default-apps"),
-        QStringLiteral("--password-store=basic"),
-        QStringLiteral("--enable-logging=stderr"), // Ruffle's console line names its renderer
-        QStringLiteral("--user-data-dir=") + profile.path(),
-        QStringLiteral("--window-position=0,0"),
-        QStringLiteral("--window-size=1005,682"), // our player's size
-        QStringLiteral("--app=") + server.base() + QStringLiteral("/index.html"),
-    };
-    if (geteuid() == 0) // Chromium will not run its sandbox as root
-        arguments << QStringLiteral("--no-sandbox");
-    QProcess chromium;
-    chromium.setChildProcessModifier([] { ::setpgid(0, 0); });
-    chromium.setStandardOutputFile(QProcess::nullDevice());
-    chromium.setStandardErrorFile(profile.filePath(QStringLiteral("log.txt")));
-    chromium.start(QStringLiteral("/usr/bin/chromium"), arguments);
+    // The site: the list, the movie page and the demo movies.
+    ChromiumWindow chromium;
+    chromium.addPage(QStringLiteral("index.html"), listPage());
+    chromium.addFolder(QStringLiteral("demo"), QStringLiteral(DEMO_DIR));
+    PageServer &server = chromium.server();
+    chromium.open(QStringLiteral("/index.html"));
 
     const QRect page = findPage(60000);
     QList<double> shown, firstFrame;
@@ -200,20 +150,11 @@ int chromiumBenchmark(int argc, char **argv)
             Measure::waitForColour(probe, ListGrey, 10000);
         }
     }
-    // Its whole process group at once, or a helper may still write into the profile after the
-    // browser is gone and the profile folder is removed.
-    ::kill(-pid_t(chromium.processId()), SIGKILL);
-    chromium.waitForFinished(5000);
-
-    QFile log(profile.filePath(QStringLiteral("log.txt")));
-    log.open(QIODevice::ReadOnly);
-    const QString renderer = QRegularExpression(QStringLiteral("Used renderer: ([\\w-]+)"))
-                                 .match(QString::fromLocal8Bit(log.readAll()))
-                                 .captured(1);
+    const QString renderer = chromium.close();
     std::printf("Chromium (%s, warm, its page %dx%d) + the same Ruffle (our patched copy, "
                 "renderer %s): click on a list link -> movie on screen, median of %d: %.0f ms "
                 "(page's first frame at %.0f ms)\n",
-                qPrintable(chromiumVersion()), page.width(), page.height(),
+                qPrintable(ChromiumWindow::version()), page.width(), page.height(),
                 renderer.isEmpty() ? "unknown" : qPrintable(renderer), Runs,
                 shown.isEmpty() ? -1 : Measure::median(shown),
                 firstFrame.isEmpty() ? -1 : Measure::median(firstFrame));

@@ -18,7 +18,9 @@
 //                       engine's renderer was killed
 //   benchmark fullscreen  F11 -> a playing real-size movie over the whole screen; Esc -> back;
 //                         a bare web view over the whole screen for comparison
+//   benchmark cpu       what a playing movie costs, in CPU and frames shown, against Chromium
 #include "chromiumbenchmark.h"
+#include "cpubenchmark.h"
 #include "downloadbenchmark.h"
 #include "fullscreenbenchmark.h"
 #include "launchbenchmark.h"
@@ -59,8 +61,10 @@ int main(int argc, char **argv)
         return survivalBenchmark(argc, argv);
     if (command == "fullscreen")
         return fullScreenBenchmark(argc, argv);
+    if (command == "cpu")
+        return cpuBenchmark(argc, argv);
     std::fprintf(stderr,
                  "usage: benchmark launch|repaint|player|download|chromium|realsize|start|survival|"
-                 "fullscreen\n");
+                 "fullscreen|cpu\n");
     return 2;
 }

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMap>
+#include <QMultiMap>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <unistd.h>
 
 namespace Measure
 {
@@ -108,6 +110,36 @@ double pssMb(qint64 pid, qint64 excluding)
     for (const ProcessPss &process : pssByProcess(pid, excluding))
         mb += process.mb;
     return mb;
+}
+
+double cpuSeconds(qint64 pid, qint64 excluding)
+{
+    // Every process's parent and CPU time, read at once, then the tree below `pid`.
+    QMultiMap<qint64, qint64> children;
+    QMap<qint64, double> ticks;
+    for (QDirIterator it(QStringLiteral("/proc"), QDir::Dirs); it.hasNext();) {
+        const QString dir = it.next();
+        QFile stat(dir + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLatin1(stat.readAll());
+        const QStringList fields = text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(' ');
+        if (fields.size() < 13)
+            continue;
+        const qint64 process = QFileInfo(dir).fileName().toLongLong();
+        children.insert(fields.at(1).toLongLong(), process);
+        ticks.insert(process, fields.at(11).toDouble() + fields.at(12).toDouble());
+    }
+    double total = 0;
+    QList<qint64> todo{pid};
+    while (!todo.isEmpty()) {
+        const qint64 process = todo.takeLast();
+        if (process == excluding)
+            continue;
+        total += ticks.value(process);
+        todo += children.values(process);
+    }
+    return total / double(sysconf(_SC_CLK_TCK));
 }
 
 qint64 rssKb()

@@ -34,6 +34,10 @@ QMap<qint64, ProcessPss> pssByProcess(qint64 pid, qint64 excluding = 0);
 // Their sum, in MB.
 double pssMb(qint64 pid, qint64 excluding = 0);
 
+// The user and system CPU time of a process and each of its descendants but `excluding` and
+// its own descendants, in seconds, as far as they have run.
+double cpuSeconds(qint64 pid, qint64 excluding = 0);
+
 // Resident set size of this process, in kB.
 qint64 rssKb();
 

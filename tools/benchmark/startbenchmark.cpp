@@ -11,6 +11,7 @@
 #include "window/metropolisstyle.h"
 #include "window/stylecatalogue.h"
 
+#include "player/playerpage.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QWebEnginePage>
 
 #include <cstdio>
 
@@ -142,12 +142,12 @@ int startChild(int argc, char **argv)
     QTimer look;
     look.setInterval(1);
     QObject::connect(&look, &QTimer::timeout, [&] {
-        auto *page = player->findChild<QWebEnginePage *>();
+        auto *page = player->findChild<PlayerPage *>();
         if (!page)
             return;
         if (!at[0]) {
             mark(0);
-            QObject::connect(page, &QWebEnginePage::loadFinished, [&] { mark(2); });
+            QObject::connect(page, &PlayerPage::loadFinished, [&] { mark(2); });
         }
         if (page->renderProcessPid() > 0) {
             mark(1);

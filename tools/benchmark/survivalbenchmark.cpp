@@ -10,11 +10,11 @@
 #include "window/metropolisstyle.h"
 #include "window/stylecatalogue.h"
 
+#include "player/playerpage.h"
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QWebEnginePage>
 
 #include <csignal>
 #include <cstdio>
@@ -27,9 +27,9 @@ constexpr int Runs = 7;
 constexpr int MomentMs = 300; // between leaving a movie and the next click
 constexpr int StuckRow = 20;  // rows 0 to Runs - 1: small cached movies, clicked next
 
-QWebEnginePage *page(const CatalogueSession &session)
+PlayerPage *page(const CatalogueSession &session)
 {
-    return session.form()->findChild<Player *>()->findChild<QWebEnginePage *>();
+    return session.form()->findChild<Player *>()->findChild<PlayerPage *>();
 }
 
 bool pageAnswers(const CatalogueSession &session, int withinMs)

@@ -189,7 +189,7 @@
   // rest empty. The page says when it has drawn at the new size, and that frame has a column at
   // its right edge in the page's background colour with the two lowest bits of red, green and
   // blue set to 1, 2 and 3, which no eye tells apart and the program looks for in the view's
-  // renderings (Player::lookForNewSize): the word and the frames reach the program apart. The
+  // renderings (SizeHandover::lookForNewSize): the word and the frames reach the program apart. The
   // column stays until the program has seen it, or given up.
   const mark = document.createElement("div");
   mark.style.cssText = "position: fixed; right: 0; top: 0; width: 1px; height: 100%; " +
