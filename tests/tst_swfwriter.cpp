@@ -1,8 +1,10 @@
 // Reads back what SwfWriter writes, with a reader of its own, plays the scripts of the probe
 // movies with a small interpreter of its own, checks the demo movies that the build writes into
-// DEMO_DIR, and unpacks the compressed real-size movies with zlib and liblzma directly.
+// DEMO_DIR and the benchmark's processor movies frame by frame, and unpacks the compressed
+// real-size movies with zlib and liblzma directly.
 
 #include "boxmovie.h"
+#include "cpumovies.h"
 #include "moviecolour.h"
 #include "movies/movietable.h"
 #include "probemovie.h"
@@ -19,6 +21,7 @@
 #include <zlib.h>
 
 #include <climits>
+#include <functional>
 
 namespace
 {
@@ -36,7 +39,9 @@ enum TagCode {
     DefineShape3 = 32,
     DefineButton2 = 34,
     SoundStreamHead2 = 45,
+    DefineMorphShape = 46,
     FileAttributes = 69,
+    PlaceObject3 = 70,
 };
 
 using Tag = std::pair<int, QByteArray>;
@@ -148,43 +153,108 @@ void readMovie(const QByteArray &file, QSize stage, int framesPerSecond, QList<T
     QCOMPARE(tags->first().first, int(FileAttributes));
 }
 
-// Checks a DefineShape3 body with one solid fill that every edge uses: each outline closes and
-// stays inside the bounds. Hands back the bounds in twips and the fill colour.
-void readShape(const QByteArray &body, QList<int> *bounds, QColor *fill)
+QColor readRgba(const QByteArray &bytes, int at)
 {
-    qint64 bit = 16;
-    *bounds = readRect(body, bit);
-    const QList<int> &b = *bounds;
-    const int at = int(bit / 8);
-    QVERIFY(at + 8 <= body.size());
-    QCOMPARE(int(body[at]), 1);     // fill styles
-    QCOMPARE(int(body[at + 1]), 0); // solid
-    *fill = QColor(quint8(body[at + 2]), quint8(body[at + 3]), quint8(body[at + 4]),
-                   quint8(body[at + 5]));
-    QCOMPARE(int(body[at + 6]), 0); // line styles
-    bit = (at + 7) * 8;
+    return QColor(quint8(bytes[at]), quint8(bytes[at + 1]), quint8(bytes[at + 2]),
+                  quint8(bytes[at + 3]));
+}
+
+enum FillType { Solid = 0x00, LinearGradient = 0x10 };
+
+// A fill style, or one end of a morph shape's.
+struct Fill {
+    int type = -1;
+    QColor colour;     // solid
+    QTransform matrix; // a gradient's, from its square in twips; the translation in pixels
+    int spread = 0;    // 0 pad, 1 reflect, 2 repeat
+    QList<std::pair<int, QColor>> stops; // ratio from 0 to 255, colour
+};
+
+// Reads a DefineShape3 fill style, or with `end` a morph shape's, whose end goes there; leaves
+// at past it.
+void readFill(const QByteArray &body, int &at, Fill *fill, Fill *end = nullptr)
+{
+    QVERIFY(at < body.size());
+    const QList<Fill *> ends = end ? QList<Fill *>{fill, end} : QList<Fill *>{fill};
+    const int type = quint8(body[at++]);
+    for (Fill *f : ends)
+        f->type = type;
+    if (type == Solid) {
+        for (Fill *f : ends) {
+            QVERIFY(at + 4 <= body.size());
+            f->colour = readRgba(body, at);
+            at += 4;
+        }
+        return;
+    }
+    QCOMPARE(type, int(LinearGradient));
+    qint64 bit = at * 8;
+    for (Fill *f : ends) {
+        f->matrix = readMatrix(body, bit);
+        bit = (bit + 7) / 8 * 8;
+    }
+    at = int(bit / 8);
+    QVERIFY(at < body.size());
+    const int flags = quint8(body[at++]);
+    QCOMPARE(flags & 0x30, 0); // colours mixed in RGB
+    QVERIFY(flags >> 6 < 3);
+    const int count = flags & 0x0f;
+    QVERIFY(count > 0);
+    for (int i = 0; i < count; ++i) {
+        for (Fill *f : ends) {
+            QVERIFY(at + 5 <= body.size());
+            const int ratio = quint8(body[at]);
+            QVERIFY(f->stops.isEmpty() || f->stops.last().first <= ratio);
+            f->spread = flags >> 6;
+            f->stops.append({ratio, readRgba(body, at + 1)});
+            at += 5;
+        }
+    }
+}
+
+// Where a gradient's matrix takes the point x of its square's middle line, in pixels.
+QPointF gradientPoint(const QTransform &m, qreal x)
+{
+    return QPointF(m.m11(), m.m12()) * x / 20 + QPointF(m.dx(), m.dy());
+}
+
+// One of a SHAPE's records, its points in twips.
+struct Edge {
+    enum Kind { Move, Straight, Curve } kind = Move;
+    QPoint control; // curves only
+    QPoint to;
+};
+
+// Reads a SHAPE from bit on whose edges all have fill style 1 on their left, or, not `styled`
+// (a morph shape's end), that names no styles: each outline closes and stays inside the bounds.
+void readEdges(const QByteArray &body, qint64 &bit, const QList<int> &b, bool styled,
+               QList<Edge> *edges)
+{
     const int fillBits = int(bits(body, bit, 4));
     const int lineBits = int(bits(body, bit, 4));
-
+    if (!styled)
+        QCOMPARE(fillBits + lineBits, 0);
+    const auto inside = [&](QPoint p) {
+        return p.x() >= b[0] && p.x() <= b[1] && p.y() >= b[2] && p.y() <= b[3];
+    };
     QPoint pen, start;
-    bool filled = false;
-    int edges = 0;
+    bool filled = !styled;
     for (;;) {
         QVERIFY(bit < body.size() * 8);
-        const auto inside = [&](QPoint p) {
-            return p.x() >= b[0] && p.x() <= b[1] && p.y() >= b[2] && p.y() <= b[3];
-        };
         if (bits(body, bit, 1) == 0) {
             const quint32 flags = bits(body, bit, 5);
             if (flags == 0)
                 break;
             QCOMPARE(flags & 0x10, 0u); // new styles
+            if (!styled)
+                QCOMPARE(flags, 1u); // moves only
             if (flags & 1) {
                 QCOMPARE(pen, start); // the outline before is closed
                 const int count = int(bits(body, bit, 5));
                 const int x = signedBits(body, bit, count);
                 pen = start = QPoint(x, signedBits(body, bit, count));
                 QVERIFY(inside(pen));
+                edges->append({Edge::Move, {}, pen});
             }
             if (flags & 2) {
                 QCOMPARE(bits(body, bit, fillBits), 1u);
@@ -199,7 +269,9 @@ void readShape(const QByteArray &body, QList<int> *bounds, QColor *fill)
         QVERIFY(filled);
         const bool straight = bits(body, bit, 1);
         const int count = int(bits(body, bit, 4)) + 2;
+        Edge edge;
         if (straight) {
+            edge.kind = Edge::Straight;
             if (bits(body, bit, 1)) {
                 const int dx = signedBits(body, bit, count);
                 pen += QPoint(dx, signedBits(body, bit, count));
@@ -209,18 +281,85 @@ void readShape(const QByteArray &body, QList<int> *bounds, QColor *fill)
                 pen.rx() += signedBits(body, bit, count);
             }
         } else {
+            edge.kind = Edge::Curve;
             const int cx = signedBits(body, bit, count);
             pen += QPoint(cx, signedBits(body, bit, count));
             QVERIFY(inside(pen));
+            edge.control = pen;
             const int ax = signedBits(body, bit, count);
             pen += QPoint(ax, signedBits(body, bit, count));
         }
         QVERIFY(inside(pen));
-        ++edges;
+        edge.to = pen;
+        edges->append(edge);
     }
     QCOMPARE(pen, start);
-    QVERIFY(edges > 0);
+    QVERIFY(std::any_of(edges->cbegin(), edges->cend(),
+                        [](const Edge &e) { return e.kind != Edge::Move; }));
+}
+
+// Checks a DefineShape3 body with one fill style that every edge uses. Hands back the bounds
+// in twips, the fill and the records.
+void readShape(const QByteArray &body, QList<int> *bounds, Fill *fill, QList<Edge> *edges)
+{
+    qint64 bit = 16;
+    *bounds = readRect(body, bit);
+    int at = int(bit / 8);
+    QVERIFY(at < body.size());
+    QCOMPARE(int(body[at++]), 1); // fill styles
+    readFill(body, at, fill);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(at < body.size());
+    QCOMPARE(int(body[at++]), 0); // line styles
+    bit = at * 8;
+    readEdges(body, bit, *bounds, true, edges);
     QCOMPARE((bit + 7) / 8, qint64(body.size()));
+}
+
+// As above for a shape of one solid colour.
+void readShape(const QByteArray &body, QList<int> *bounds, QColor *colour)
+{
+    Fill fill;
+    QList<Edge> edges;
+    readShape(body, bounds, &fill, &edges);
+    QCOMPARE(fill.type, int(Solid));
+    *colour = fill.colour;
+}
+
+// A DefineMorphShape body's two ends; the edges pair off one for one.
+struct MorphEnd {
+    QList<int> bounds;
+    Fill fill;
+    QList<Edge> edges;
+};
+
+void readMorphShape(const QByteArray &body, MorphEnd *start, MorphEnd *end)
+{
+    qint64 bit = 16;
+    start->bounds = readRect(body, bit);
+    end->bounds = readRect(body, bit);
+    int at = int(bit / 8);
+    QVERIFY(at + 5 <= body.size());
+    const qint64 endEdges = at + 4 + u32(body, at); // counted from past the offset
+    at += 4;
+    QCOMPARE(int(body[at++]), 1); // fill styles
+    readFill(body, at, &start->fill, &end->fill);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(at < body.size());
+    QCOMPARE(int(body[at++]), 0); // line styles
+    bit = at * 8;
+    readEdges(body, bit, start->bounds, true, &start->edges);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE((bit + 7) / 8, endEdges);
+    bit = endEdges * 8;
+    readEdges(body, bit, end->bounds, false, &end->edges);
+    QCOMPARE((bit + 7) / 8, qint64(body.size()));
+    QCOMPARE(start->edges.size(), end->edges.size());
+    for (int i = 0; i < start->edges.size(); ++i)
+        QCOMPARE(start->edges[i].kind, end->edges[i].kind);
 }
 
 // One action record; offsets count from the start of its list.
@@ -394,6 +533,8 @@ void enterFrame(const QList<QList<Tag>> &frames, int frame, Timeline *t, int got
     for (const Tag &tag : frames.at(frame)) {
         if (tag.first == PlaceObject2 && tag.second[0] & 0x02)
             t->shown.insert(u16(tag.second, 1), u16(tag.second, 3));
+        if (tag.first == PlaceObject3 && tag.second[0] & 0x02)
+            t->shown.insert(u16(tag.second, 2), u16(tag.second, 4));
         if (tag.first == RemoveObject2)
             t->shown.remove(u16(tag.second, 0));
         if (tag.first != DoAction)
@@ -427,10 +568,91 @@ void tick(const QList<QList<Tag>> &frames, Timeline *t, int count = 1)
 const Tag *definition(const QList<Tag> &tags, int id)
 {
     for (const Tag &tag : tags) {
-        if ((tag.first == DefineShape3 || tag.first == DefineButton2) && u16(tag.second, 0) == id)
+        if ((tag.first == DefineShape3 || tag.first == DefineButton2 ||
+             tag.first == DefineMorphShape) &&
+            u16(tag.second, 0) == id)
             return &tag;
     }
     return nullptr;
+}
+
+// A character on stage as PlaceObject2 and PlaceObject3 leave it.
+struct Placed {
+    int character = 0;
+    QTransform matrix;
+    int ratio = 0;
+    QList<QByteArray> filters; // each one's id and fields
+};
+
+bool operator==(const Placed &a, const Placed &b)
+{
+    return a.character == b.character && a.matrix == b.matrix && a.ratio == b.ratio &&
+           a.filters == b.filters;
+}
+
+// Applies a PlaceObject2 or PlaceObject3 body to the characters on stage by depth.
+void place(const Tag &tag, QMap<int, Placed> *stage)
+{
+    const QByteArray &b = tag.second;
+    const bool three = tag.first == PlaceObject3;
+    QVERIFY(b.size() >= (three ? 4 : 3));
+    const int flags = quint8(b[0]);
+    const int moreFlags = three ? quint8(b[1]) : 0;
+    QCOMPARE(flags & 0xe8, 0);     // no clip actions, clip depth, name or colour transform
+    QCOMPARE(moreFlags & 0xfe, 0); // filters at most
+    int at = three ? 2 : 1;
+    const int depth = u16(b, at);
+    at += 2;
+    QCOMPARE(bool(flags & 0x01), stage->contains(depth)); // a move, or a new character
+    Placed &p = (*stage)[depth];
+    if (flags & 0x02) {
+        p = Placed();
+        p.character = u16(b, at);
+        at += 2;
+    }
+    if (flags & 0x04) {
+        qint64 bit = at * 8;
+        p.matrix = readMatrix(b, bit);
+        at = int((bit + 7) / 8);
+    }
+    if (flags & 0x10) {
+        p.ratio = u16(b, at);
+        at += 2;
+    }
+    if (moreFlags & 0x01) {
+        QVERIFY(at < b.size());
+        const int count = quint8(b[at++]);
+        p.filters.clear();
+        for (int i = 0; i < count; ++i) {
+            QVERIFY(at + 10 <= b.size());
+            QCOMPARE(int(b[at]), 1);               // blur
+            QCOMPARE(quint8(b[at + 9]) & 0x07, 0); // reserved bits after the passes
+            p.filters << b.mid(at, 10);
+            at += 10;
+        }
+    }
+    QCOMPARE(at, b.size());
+}
+
+// Where the character at a ratio lies on stage, in pixels, as its bounds show it.
+QRectF stageBounds(const QList<Tag> &tags, const Placed &placed)
+{
+    const Tag *tag = definition(tags, placed.character);
+    QList<int> b;
+    if (tag && tag->first == DefineShape3) {
+        Fill fill;
+        QList<Edge> edges;
+        readShape(tag->second, &b, &fill, &edges);
+    } else if (tag && tag->first == DefineMorphShape) {
+        MorphEnd start, end;
+        readMorphShape(tag->second, &start, &end);
+        const qreal t = placed.ratio / 65535.0;
+        for (int i = 0; i < start.bounds.size(); ++i)
+            b << qRound(start.bounds[i] * (1 - t) + end.bounds[i] * t);
+    }
+    if (b.size() != 4)
+        return {};
+    return placed.matrix.mapRect(QRectF(QPointF(b[0], b[2]) / 20, QPointF(b[1], b[3]) / 20));
 }
 
 struct ButtonRecord {
@@ -556,6 +778,71 @@ QByteArray lzmaBody(const QByteArray &file, qint64 bodySize)
     return result == LZMA_STREAM_END ? body : QByteArray();
 }
 
+// A gradient fill as the writer is to write it from a QLinearGradient.
+void compareGradient(const Fill &fill, const QLinearGradient &gradient)
+{
+    QCOMPARE(fill.type, int(LinearGradient));
+    const QGradient::Spread spread = gradient.spread();
+    QCOMPARE(fill.spread, spread == QGradient::ReflectSpread  ? 1
+                          : spread == QGradient::RepeatSpread ? 2
+                                                              : 0);
+    // The middle line of the gradient's square runs from the gradient's start to its end.
+    const QPointF from = gradientPoint(fill.matrix, -16384), to = gradientPoint(fill.matrix, 16384);
+    QVERIFY2((from - gradient.start()).manhattanLength() < 0.1,
+             qPrintable(QString::number(from.x())));
+    QVERIFY2((to - gradient.finalStop()).manhattanLength() < 0.1,
+             qPrintable(QString::number(to.x())));
+    const QTransform &m = fill.matrix;
+    QVERIFY(qAbs(m.m11() * m.m22() - m.m12() * m.m21()) > 1e-6); // the colours spread both ways
+    const QGradientStops stops = gradient.stops();
+    QCOMPARE(fill.stops.size(), stops.size());
+    for (int i = 0; i < stops.size(); ++i) {
+        QCOMPARE(fill.stops[i].first, qRound(stops[i].first * 255));
+        QCOMPARE(fill.stops[i].second.rgba(), stops[i].second.rgba());
+    }
+}
+
+// Bounds in twips that hold the path and little more: quadratic control points may reach a
+// little beyond a curve, never short of it.
+bool fits(const QList<int> &bounds, const QPainterPath &path)
+{
+    const QRectF box = path.boundingRect();
+    return bounds[0] <= qRound(box.left() * 20) && bounds[1] >= qRound(box.right() * 20) &&
+           bounds[2] <= qRound(box.top() * 20) && bounds[3] >= qRound(box.bottom() * 20) &&
+           bounds[1] - bounds[0] <= box.width() * 20 * 1.02 + 1 &&
+           bounds[3] - bounds[2] <= box.height() * 20 * 1.02 + 1;
+}
+
+// The points an outline goes through in twips, each once where it stops there twice running.
+QList<QPoint> corners(const QList<Edge> &edges)
+{
+    QList<QPoint> points;
+    for (const Edge &edge : edges) {
+        if (points.isEmpty() || points.last() != edge.to)
+            points << edge.to;
+    }
+    return points;
+}
+
+QList<QPoint> corners(const QPainterPath &path)
+{
+    QList<QPoint> points;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPoint point = (QPointF(path.elementAt(i)) * 20).toPoint();
+        if (points.isEmpty() || points.last() != point)
+            points << point;
+    }
+    return points;
+}
+
+QPainterPath polygon(const QList<QPointF> &points)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(points));
+    path.closeSubpath();
+    return path;
+}
+
 } // namespace
 
 class TestSwfWriter : public QObject
@@ -567,6 +854,12 @@ private slots:
     void shapes();
     void placement_data();
     void placement();
+    void gradientShapes_data();
+    void gradientShapes();
+    void morphShapes_data();
+    void morphShapes();
+    void ratiosAndBlurs_data();
+    void ratiosAndBlurs();
     void sound_data();
     void sound();
     void actionBytes_data();
@@ -579,6 +872,8 @@ private slots:
     void demoMovies();
     void realSizeMovies_data();
     void realSizeMovies();
+    void cpuMovies_data();
+    void cpuMovies();
 };
 
 void TestSwfWriter::solidColour()
@@ -693,6 +988,176 @@ void TestSwfWriter::placement()
     QCOMPARE(u16(moved, 1), 3);
     compareMatrix(moved, 3);
     QCOMPARE(tags[7], Tag(RemoveObject2, QByteArray("\x03\x00", 2)));
+}
+
+void TestSwfWriter::gradientShapes_data()
+{
+    QTest::addColumn<QLinearGradient>("gradient");
+    QLinearGradient across(10, 0, 110, 0);
+    across.setStops({{0, Qt::red}, {1, Qt::blue}});
+    QLinearGradient diagonal(5, 5, 80, 120);
+    diagonal.setStops(
+        {{0, QColor(10, 200, 30, 0)}, {0.3, QColor(255, 255, 0, 128)}, {1, Qt::black}});
+    diagonal.setSpread(QGradient::ReflectSpread);
+    QLinearGradient upward(50, 100, 50, 0);
+    QGradientStops rainbow;
+    for (int i = 0; i < 15; ++i)
+        rainbow.append({i / 14.0, QColor::fromHsv(i * 24, 255, 255, 255 - i)});
+    upward.setStops(rainbow);
+    upward.setSpread(QGradient::RepeatSpread);
+    QTest::newRow("two stops across") << across;
+    QTest::newRow("diagonal, alpha, reflected") << diagonal;
+    QTest::newRow("fifteen stops upward, repeated") << upward;
+}
+
+void TestSwfWriter::gradientShapes()
+{
+    QFETCH(QLinearGradient, gradient);
+    SwfWriter swf(QSize(550, 400), 12, Qt::black);
+    QPainterPath path;
+    path.addEllipse(0, 0, 120, 130);
+    const int id = swf.defineShape(path, gradient);
+    swf.showFrame();
+    QList<Tag> tags;
+    readMovie(swf.bytes(), QSize(550, 400), 12, &tags);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(tags[2].first, int(DefineShape3));
+    QCOMPARE(u16(tags[2].second, 0), id);
+    QList<int> bounds;
+    Fill fill;
+    QList<Edge> edges;
+    readShape(tags[2].second, &bounds, &fill, &edges);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(fits(bounds, path));
+    compareGradient(fill, gradient);
+}
+
+void TestSwfWriter::morphShapes_data()
+{
+    QTest::addColumn<QPainterPath>("start");
+    QTest::addColumn<QPainterPath>("end");
+    QTest::addColumn<bool>("straight"); // no curves
+    QTest::addColumn<bool>("gradient"); // or a colour
+    QPainterPath wide, tall, round, narrow;
+    wide.addRect(10, 10, 200, 100);
+    tall.addRect(300, 50, 80, 300);
+    round.addEllipse(QPointF(200, 200), 150, 150);
+    narrow.addEllipse(QPointF(300, 180), 40, 190);
+    const QPainterPath pentagon = polygon({{100, 20}, {180, 80}, {150, 170}, {50, 170}, {20, 80}});
+    const QPainterPath skewed = polygon({{300, 10}, {500, 60}, {520, 390}, {260, 300}, {280, 80}});
+    // Two of the start's points are one: the edge between them is empty, yet has its partner.
+    const QPainterPath triangle = polygon({{10, 10}, {100, 10}, {100, 10}, {10, 90}});
+    const QPainterPath square = polygon({{10, 10}, {90, 10}, {90, 90}, {10, 90}});
+    QTest::newRow("rectangles, colours") << wide << tall << true << false;
+    QTest::newRow("polygons, gradients") << pentagon << skewed << true << true;
+    QTest::newRow("an empty edge") << triangle << square << true << false;
+    QTest::newRow("ellipses, gradients") << round << narrow << false << true;
+}
+
+void TestSwfWriter::morphShapes()
+{
+    QFETCH(QPainterPath, start);
+    QFETCH(QPainterPath, end);
+    QFETCH(bool, straight);
+    QFETCH(bool, gradient);
+    const QColor from(250, 20, 30, 200), to(10, 40, 240);
+    QLinearGradient across(0, 0, 100, 0), down(50, 10, 60, 200);
+    across.setStops({{0, from}, {0.4, Qt::white}, {1, to}});
+    down.setStops({{0.2, to}, {0.5, QColor(0, 0, 0, 50)}, {0.9, from}});
+    across.setSpread(QGradient::ReflectSpread);
+    down.setSpread(QGradient::ReflectSpread);
+    SwfWriter swf(QSize(550, 400), 12, Qt::black);
+    const int id = gradient ? swf.defineMorphShape(start, end, across, down)
+                            : swf.defineMorphShape(start, end, from, to);
+    swf.showFrame();
+    QList<Tag> tags;
+    readMovie(swf.bytes(), QSize(550, 400), 12, &tags);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(tags[2].first, int(DefineMorphShape));
+    QCOMPARE(u16(tags[2].second, 0), id);
+    MorphEnd first, last;
+    readMorphShape(tags[2].second, &first, &last);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(fits(first.bounds, start));
+    QVERIFY(fits(last.bounds, end));
+    if (straight) {
+        QCOMPARE(corners(first.edges), corners(start));
+        QCOMPARE(corners(last.edges), corners(end));
+    }
+    if (gradient) {
+        compareGradient(first.fill, across);
+        compareGradient(last.fill, down);
+    } else {
+        QCOMPARE(first.fill.type, int(Solid));
+        QCOMPARE(first.fill.colour.rgba(), from.rgba());
+        QCOMPARE(last.fill.colour.rgba(), to.rgba());
+    }
+}
+
+void TestSwfWriter::ratiosAndBlurs_data()
+{
+    // The last tag of a movie with a morph shape, id 1, in its one frame.
+    QTest::addColumn<QByteArray>("movie");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("hex");
+    const auto movie = [](const std::function<void(SwfWriter &, int)> &act) {
+        SwfWriter swf(QSize(550, 400), 12, Qt::black);
+        QPainterPath small, big;
+        small.addRect(0, 0, 10, 10);
+        big.addRect(0, 0, 20, 20);
+        act(swf, swf.defineMorphShape(small, big, Qt::red, Qt::blue));
+        swf.showFrame();
+        return swf.bytes();
+    };
+    // Flags (ratio 10, matrix 04, character 02, move 01), for PlaceObject3 a second byte with
+    // the filter list (01); the depth; the character; the matrix, here the identity or a move by 20
+    // and 40 twips; the ratio; the filters: their count, and each one's id (blur 1), its width and
+    // height in 16.16 fixed point and its passes in the top 5 bits.
+    // clang-format off
+    QTest::newRow("placeMorph")
+        << movie([](SwfWriter &swf, int id) {
+            swf.placeMorph(id, 2, QTransform::fromTranslate(1, 2), 0x1234); })
+        << int(PlaceObject2) << QByteArray("16 0200 0100 0e5140 3412");
+    QTest::newRow("moveRatio")
+        << movie([](SwfWriter &swf, int id) {
+            swf.placeMorph(id, 2, {}, 0);
+            swf.moveRatio(2, 65535); })
+        << int(PlaceObject2) << QByteArray("11 0200 ffff");
+    QTest::newRow("placeBlurred")
+        << movie([](SwfWriter &swf, int id) { swf.placeBlurred(id, 3, {}, QSizeF(10, 4.5), 3); })
+        << int(PlaceObject3) << QByteArray("06 01 0300 0100 0200 01 01 00000a00 00800400 18");
+    QTest::newRow("placeBlurred at a ratio")
+        << movie([](SwfWriter &swf, int id) {
+            swf.placeBlurred(id, 3, {}, QSizeF(2, 2), 1, 32768); })
+        << int(PlaceObject3)
+        << QByteArray("16 01 0300 0100 0200 0080 01 01 00000200 00000200 08");
+    // clang-format on
+}
+
+void TestSwfWriter::ratiosAndBlurs()
+{
+    QFETCH(QByteArray, movie);
+    QFETCH(int, code);
+    QFETCH(QByteArray, hex);
+    QList<Tag> tags;
+    readMovie(movie, QSize(550, 400), 12, &tags);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(tags.last().first, int(ShowFrame));
+    const Tag &tag = tags[tags.size() - 2];
+    QCOMPARE(tag.first, code);
+    QCOMPARE(tag.second.toHex(' '), QByteArray::fromHex(hex).toHex(' '));
+    // The placement reads back the same way as a whole.
+    QMap<int, Placed> stage;
+    for (const Tag &t : std::as_const(tags)) {
+        if (t.first == PlaceObject2 || t.first == PlaceObject3)
+            place(t, &stage);
+    }
+    QCOMPARE(stage.size(), 1);
 }
 
 void TestSwfWriter::sound_data()
@@ -999,6 +1464,76 @@ void TestSwfWriter::realSizeMovies()
             peak = qMax(peak, qAbs(int(qFromLittleEndian<qint16>(block.constData() + at))));
     }
     QVERIFY2(peak > 0 && peak <= 256, qPrintable(QString::number(peak)));
+}
+
+void TestSwfWriter::cpuMovies_data()
+{
+    QTest::addColumn<QByteArray>("movie");
+    QTest::addColumn<int>("framesPerSecond");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<bool>("morph"); // a blurred morph shape beside a shape with a gradient
+    QTest::newRow("moving at 24") << CpuMovies::moving(24) << 24 << 48 << false;
+    QTest::newRow("moving at 60") << CpuMovies::moving(60) << 60 << 120 << false;
+    QTest::newRow("morphing at 24") << CpuMovies::morphing(24) << 24 << 48 << true;
+    QTest::newRow("still at 24") << CpuMovies::still(24) << 24 << 1 << true;
+}
+
+void TestSwfWriter::cpuMovies()
+{
+    QFETCH(QByteArray, movie);
+    QFETCH(int, framesPerSecond);
+    QFETCH(int, frames);
+    QFETCH(bool, morph);
+    QList<Tag> tags;
+    readMovie(movie, CpuMovies::Stage, framesPerSecond, &tags);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<QList<Tag>> byFrame = framesOf(tags);
+    QCOMPARE(byFrame.size(), frames);
+    QVERIFY(CpuMovies::moving(framesPerSecond) == CpuMovies::moving(framesPerSecond));
+
+    // What crosses the changing row, frame by frame: all of it on stage.
+    const QRectF stageArea(QPointF(0, 0), CpuMovies::Stage);
+    QMap<int, Placed> stage;
+    QList<QList<Placed>> crossing;
+    for (const QList<Tag> &frame : byFrame) {
+        for (const Tag &tag : frame) {
+            if (tag.first == PlaceObject2 || tag.first == PlaceObject3)
+                place(tag, &stage);
+            QVERIFY(tag.first != RemoveObject2);
+        }
+        crossing.append(QList<Placed>());
+        int morphs = 0, gradients = 0;
+        for (const Placed &placed : std::as_const(stage)) {
+            const QRectF bounds = stageBounds(tags, placed);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(stageArea.contains(bounds), qPrintable(QString::number(bounds.left())));
+            if (bounds.top() < CpuMovies::ChangingRow && bounds.bottom() > CpuMovies::ChangingRow)
+                crossing.last() << placed;
+            const Tag *shape = definition(tags, placed.character);
+            if (shape->first == DefineMorphShape) {
+                MorphEnd start, end;
+                readMorphShape(shape->second, &start, &end);
+                morphs += start.fill.type == LinearGradient && placed.filters.size() == 1;
+            } else {
+                QList<int> b;
+                Fill fill;
+                QList<Edge> edges;
+                readShape(shape->second, &b, &fill, &edges);
+                gradients += fill.type == LinearGradient;
+            }
+        }
+        QCOMPARE(morphs, int(morph));
+        QCOMPARE(gradients, int(morph));
+        QVERIFY(!crossing.last().isEmpty());
+    }
+    // Every frame draws the row anew, the first after the last too, unless the movie stands.
+    for (int i = 0; i < frames && frames > 1; ++i)
+        QVERIFY2(crossing[i] != crossing[(i + 1) % frames], qPrintable(QString::number(i)));
+    Timeline t;
+    tick(byFrame, &t, 3);
+    QCOMPARE(t.playing, frames > 1);
 }
 
 QTEST_GUILESS_MAIN(TestSwfWriter)

@@ -27,8 +27,10 @@ enum Tag {
     DefineButton2 = 34,
     DefineEditText = 37,
     SoundStreamHead2 = 45,
+    DefineMorphShape = 46,
     DefineFont2 = 48,
     FileAttributes = 69,
+    PlaceObject3 = 70,
     DefineFont3 = 75,
 };
 
@@ -156,14 +158,21 @@ QPointF cubicTangent(const QPointF (&c)[4], qreal t)
     return 3 * s * s * (c[1] - c[0]) + 6 * s * t * (c[2] - c[1]) + 3 * t * t * (c[3] - c[2]);
 }
 
+// What a SHAPE's records are for. A morph shape's two sets pair off edge for edge, so theirs
+// keep every element of the path as it is, empty edges too, and split every cubic in as many
+// pieces; the end's records name no styles, the start's do.
+enum class Edges { Shape, MorphStart, MorphEnd };
+
 // A SHAPE's records, from its style index sizes on. Every edge has fill style 1 as its
 // fillStyle0 and none as its fillStyle1; the player then fills the outlines even-odd, whichever
 // way they run. `bounds` gets the outline's bounds in twips.
-QByteArray shapeRecords(const QPainterPath &path, QRect *bounds)
+QByteArray shapeRecords(const QPainterPath &path, QRect *bounds, Edges edges = Edges::Shape)
 {
+    const bool morph = edges != Edges::Shape;
+    const bool styled = edges != Edges::MorphEnd;
     SwfBitWriter records;
-    records.writeUnsigned(1, 4); // fill style index bits
-    records.writeUnsigned(0, 4); // line style index bits
+    records.writeUnsigned(styled, 4); // fill style index bits
+    records.writeUnsigned(0, 4);      // line style index bits
 
     int xMin = INT_MAX, xMax = INT_MIN, yMin = INT_MAX, yMax = INT_MIN;
     const auto include = [&](QPoint p) {
@@ -178,10 +187,10 @@ QByteArray shapeRecords(const QPainterPath &path, QRect *bounds)
     const auto moveTo = [&](QPoint p) {
         records.writeUnsigned(0, 1); // style change record
         records.writeUnsigned(0, 3); // no new styles, line style or fillStyle1
-        records.writeUnsigned(first, 1);
+        records.writeUnsigned(first && styled, 1);
         records.writeUnsigned(1, 1); // moves
         writePair(records, p.x(), p.y());
-        if (first)
+        if (first && styled)
             records.writeUnsigned(1, 1);
         first = false;
         pen = start = p;
@@ -189,7 +198,7 @@ QByteArray shapeRecords(const QPainterPath &path, QRect *bounds)
     };
     const auto lineTo = [&](QPoint p) {
         const QPoint d = p - pen;
-        if (d.isNull())
+        if (d.isNull() && !morph)
             return;
         const int bits =
             qMax(2, qMax(SwfBitWriter::signedBits(d.x()), SwfBitWriter::signedBits(d.y())));
@@ -210,7 +219,7 @@ QByteArray shapeRecords(const QPainterPath &path, QRect *bounds)
     const auto quadTo = [&](QPoint control, QPoint p) {
         const QPoint toControl = control - pen;
         const QPoint toAnchor = p - control;
-        if (toControl.isNull() || toAnchor.isNull()) {
+        if ((toControl.isNull() || toAnchor.isNull()) && !morph) {
             lineTo(p);
             return;
         }
@@ -230,7 +239,7 @@ QByteArray shapeRecords(const QPainterPath &path, QRect *bounds)
     const auto cubicTo = [&](const QPointF(&c)[4]) {
         const qreal length =
             QLineF(c[0], c[1]).length() + QLineF(c[1], c[2]).length() + QLineF(c[2], c[3]).length();
-        const int pieces = length < 20 ? 2 : length < 80 ? 3 : 4;
+        const int pieces = morph ? 4 : length < 20 ? 2 : length < 80 ? 3 : 4;
         for (int i = 0; i < pieces; ++i) {
             const qreal t0 = qreal(i) / pieces, t1 = qreal(i + 1) / pieces;
             const QPointF a = cubicPoint(c, t0), b = cubicPoint(c, t1);
@@ -240,12 +249,14 @@ QByteArray shapeRecords(const QPainterPath &path, QRect *bounds)
         }
     };
 
-    const QPainterPath outline = path.fillRule() == Qt::WindingFill ? path.simplified() : path;
+    const QPainterPath outline =
+        path.fillRule() == Qt::WindingFill && !morph ? path.simplified() : path;
     for (int i = 0; i < outline.elementCount(); ++i) {
         const QPainterPath::Element e = outline.elementAt(i);
         switch (e.type) {
         case QPainterPath::MoveToElement:
-            lineTo(start);
+            if (!first)
+                lineTo(start);
             moveTo(twips(e));
             break;
         case QPainterPath::LineToElement:
@@ -260,7 +271,8 @@ QByteArray shapeRecords(const QPainterPath &path, QRect *bounds)
             break;
         }
     }
-    lineTo(start);
+    if (!first)
+        lineTo(start);
     records.writeUnsigned(0, 6); // end of shape
 
     if (first)
@@ -274,20 +286,107 @@ QByteArray rect(const QRect &r)
     return rect(r.left(), r.right(), r.top(), r.bottom());
 }
 
-// The body of a DefineShape3 tag.
-QByteArray shapeBody(int id, const QPainterPath &path, QColor colour)
+void appendRgba(QByteArray &bytes, QColor colour)
+{
+    bytes.append(char(colour.red())).append(char(colour.green())).append(char(colour.blue()));
+    bytes.append(char(colour.alpha()));
+}
+
+constexpr quint8 SolidFill = 0x00, LinearGradientFill = 0x10;
+// A gradient's square runs from -16384 to 16384 twips (819.2 pixels) each way before its matrix.
+constexpr qreal GradientSquare = 32768;
+
+// Maps the gradient's square onto the line from start() to finalStop(), the square's middle
+// at the line's, its other axis as long and at a right angle.
+QByteArray gradientMatrix(const QLinearGradient &gradient)
+{
+    Q_ASSERT(gradient.coordinateMode() == QGradient::LogicalMode);
+    const QPointF axis = (gradient.finalStop() - gradient.start()) * TwipsPerPixel / GradientSquare;
+    Q_ASSERT(!axis.isNull());
+    const QPointF middle = (gradient.start() + gradient.finalStop()) / 2;
+    return matrix(QTransform(axis.x(), axis.y(), -axis.y(), axis.x(), middle.x(), middle.y()));
+}
+
+// The byte before a gradient's records: spread mode, normal RGB interpolation, the count.
+char gradientFlags(const QLinearGradient &gradient)
+{
+    const int spread = gradient.spread() == QGradient::ReflectSpread  ? 1
+                       : gradient.spread() == QGradient::RepeatSpread ? 2
+                                                                      : 0;
+    return char(spread << 6 | gradient.stops().size());
+}
+
+quint8 stopRatio(const QGradientStop &stop)
+{
+    return quint8(qRound(qBound(0.0, stop.first, 1.0) * 255));
+}
+
+// A FILLSTYLE of DefineShape3.
+QByteArray gradientFill(const QLinearGradient &gradient)
+{
+    const QGradientStops stops = gradient.stops();
+    Q_ASSERT(!stops.isEmpty() && stops.size() <= 15);
+    QByteArray fill(1, char(LinearGradientFill));
+    fill += gradientMatrix(gradient);
+    fill.append(gradientFlags(gradient));
+    for (const QGradientStop &stop : stops) {
+        fill.append(char(stopRatio(stop)));
+        appendRgba(fill, stop.second);
+    }
+    return fill;
+}
+
+// The body of a DefineShape3 tag with the one fill style given.
+QByteArray shapeBody(int id, const QPainterPath &path, const QByteArray &fill)
 {
     QRect bounds;
     const QByteArray records = shapeRecords(path, &bounds);
     QByteArray body;
     appendU16(body, quint16(id));
     body += rect(bounds);
-    body.append(char(1)).append(char(0)); // one solid fill
-    body.append(char(colour.red())).append(char(colour.green())).append(char(colour.blue()));
-    body.append(char(colour.alpha()));
+    body.append(char(1)); // one fill style
+    body += fill;
     body.append(char(0)); // no line styles
     return body + records;
 }
+
+// Whether the morph shape's two outlines pair off edge for edge.
+bool sameElements(const QPainterPath &a, const QPainterPath &b)
+{
+    if (a.elementCount() != b.elementCount())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i) {
+        if (a.elementAt(i).type != b.elementAt(i).type)
+            return false;
+    }
+    return true;
+}
+
+// The body of a DefineMorphShape tag with the one morph fill style given.
+QByteArray morphBody(int id, const QPainterPath &start, const QPainterPath &end,
+                     const QByteArray &fill)
+{
+    Q_ASSERT(sameElements(start, end));
+    QRect startBounds, endBounds;
+    const QByteArray startEdges = shapeRecords(start, &startBounds, Edges::MorphStart);
+    const QByteArray endEdges = shapeRecords(end, &endBounds, Edges::MorphEnd);
+    QByteArray styles(1, char(1)); // one fill style
+    styles += fill;
+    styles.append(char(0)); // no line styles
+    QByteArray body;
+    appendU16(body, quint16(id));
+    body += rect(startBounds);
+    body += rect(endBounds);
+    appendU32(body, quint32(styles.size() + startEdges.size())); // from here to the end edges
+    return body + styles + startEdges + endEdges;
+}
+
+// The flags byte of PlaceObject2 and the first of PlaceObject3.
+constexpr quint8 PlaceMoves = 0x01, PlaceHasCharacter = 0x02, PlaceHasMatrix = 0x04,
+                 PlaceHasRatio = 0x10;
+// PlaceObject3's second flags byte.
+constexpr quint8 PlaceHasFilters = 0x01;
+constexpr quint8 BlurFilter = 1;
 
 void appendString(QByteArray &bytes, const QString &text)
 {
@@ -328,7 +427,49 @@ SwfWriter::SwfWriter(QSize stage, qreal framesPerSecond, QColor background)
 int SwfWriter::defineShape(const QPainterPath &path, QColor colour)
 {
     const int id = m_nextId++;
-    writeTag(DefineShape3, shapeBody(id, path, colour));
+    QByteArray fill(1, char(SolidFill));
+    appendRgba(fill, colour);
+    writeTag(DefineShape3, shapeBody(id, path, fill));
+    return id;
+}
+
+int SwfWriter::defineShape(const QPainterPath &path, const QLinearGradient &gradient)
+{
+    const int id = m_nextId++;
+    writeTag(DefineShape3, shapeBody(id, path, gradientFill(gradient)));
+    return id;
+}
+
+int SwfWriter::defineMorphShape(const QPainterPath &start, const QPainterPath &end,
+                                QColor startColour, QColor endColour)
+{
+    const int id = m_nextId++;
+    QByteArray fill(1, char(SolidFill));
+    appendRgba(fill, startColour);
+    appendRgba(fill, endColour);
+    writeTag(DefineMorphShape, morphBody(id, start, end, fill));
+    return id;
+}
+
+int SwfWriter::defineMorphShape(const QPainterPath &start, const QPainterPath &end,
+                                const QLinearGradient &startFill, const QLinearGradient &endFill)
+{
+    const int id = m_nextId++;
+    const QGradientStops startStops = startFill.stops(), endStops = endFill.stops();
+    Q_ASSERT(!startStops.isEmpty() && startStops.size() <= 8);
+    Q_ASSERT(startStops.size() == endStops.size());
+    QByteArray fill(1, char(LinearGradientFill));
+    fill += gradientMatrix(startFill);
+    fill += gradientMatrix(endFill);
+    // One spread for both: the count in the low bits, as in a shape's gradient.
+    fill.append(gradientFlags(startFill));
+    for (int i = 0; i < startStops.size(); ++i) {
+        fill.append(char(stopRatio(startStops[i])));
+        appendRgba(fill, startStops[i].second);
+        fill.append(char(stopRatio(endStops[i])));
+        appendRgba(fill, endStops[i].second);
+    }
+    writeTag(DefineMorphShape, morphBody(id, start, end, fill));
     return id;
 }
 
@@ -473,6 +614,46 @@ void SwfWriter::move(int depth, const QTransform &matrix)
     body.append(char(0x05)); // has matrix, moves
     appendU16(body, quint16(depth));
     writeTag(PlaceObject2, body + ::matrix(matrix));
+}
+
+void SwfWriter::placeMorph(int characterId, int depth, const QTransform &matrix, quint16 ratio)
+{
+    QByteArray body;
+    body.append(char(PlaceHasRatio | PlaceHasMatrix | PlaceHasCharacter));
+    appendU16(body, quint16(depth));
+    appendU16(body, quint16(characterId));
+    body += ::matrix(matrix);
+    appendU16(body, ratio);
+    writeTag(PlaceObject2, body);
+}
+
+void SwfWriter::moveRatio(int depth, quint16 ratio)
+{
+    QByteArray body;
+    body.append(char(PlaceHasRatio | PlaceMoves));
+    appendU16(body, quint16(depth));
+    appendU16(body, ratio);
+    writeTag(PlaceObject2, body);
+}
+
+void SwfWriter::placeBlurred(int characterId, int depth, const QTransform &matrix, QSizeF blur,
+                             int passes, std::optional<quint16> ratio)
+{
+    Q_ASSERT(passes >= 1 && passes <= 31);
+    QByteArray body;
+    body.append(char(PlaceHasMatrix | PlaceHasCharacter | (ratio ? PlaceHasRatio : 0)));
+    body.append(char(PlaceHasFilters));
+    appendU16(body, quint16(depth));
+    appendU16(body, quint16(characterId));
+    body += ::matrix(matrix);
+    if (ratio)
+        appendU16(body, *ratio);
+    body.append(char(1)); // one filter
+    body.append(char(BlurFilter));
+    appendU32(body, quint32(fixed16(blur.width())));
+    appendU32(body, quint32(fixed16(blur.height())));
+    body.append(char(passes << 3));
+    writeTag(PlaceObject3, body);
 }
 
 void SwfWriter::remove(int depth)

@@ -2,12 +2,16 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QLinearGradient>
 #include <QList>
 #include <QMap>
 #include <QPainterPath>
 #include <QRect>
 #include <QSize>
+#include <QSizeF>
 #include <QTransform>
+
+#include <optional>
 
 class SwfActions;
 
@@ -27,6 +31,19 @@ public:
     // ones. A WindingFill path is first simplified into outlines that do not overlap, which
     // flattens its curves. Returns the character id.
     int defineShape(const QPainterPath &path, QColor colour);
+    // A shape filled with a linear gradient of 1 to 15 stops, alpha included, that runs from
+    // the gradient's start() to its finalStop() in the path's pixels, spread past them as its
+    // spread() says. Positions become ratios 0 to 255. Returns the character id.
+    int defineShape(const QPainterPath &path, const QLinearGradient &gradient);
+    // A shape that changes from `start` to `end` as its ratio goes from 0 to 65535. Both paths
+    // must have the same elements, one for one (the same kind of outline: polygons with as many
+    // points, rectangles, ellipses), and are filled even-odd, never simplified. The colours, or
+    // the gradients' colours, positions and ends, change with it; the gradients must have as
+    // many stops, 1 to 8, and spread as the start's does. Returns the character id.
+    int defineMorphShape(const QPainterPath &start, const QPainterPath &end, QColor startColour,
+                         QColor endColour);
+    int defineMorphShape(const QPainterPath &start, const QPainterPath &end,
+                         const QLinearGradient &startFill, const QLinearGradient &endFill);
     // Uncompressed 16-bit mono samples at 11025, 22050 or 44100 Hz. Returns the character id.
     int defineSound(const QList<qint16> &samples, int sampleRate);
     // A button that shows the shape in all its states and is hit where the shape is; the
@@ -57,6 +74,14 @@ public:
     void soundStreamBlock(const QList<qint16> &samples);
     void place(int characterId, int depth, const QTransform &matrix = {});
     void move(int depth, const QTransform &matrix);
+    // A morph shape at a ratio from 0 (its start) to 65535 (its end).
+    void placeMorph(int characterId, int depth, const QTransform &matrix, quint16 ratio);
+    // Takes the morph shape at depth to another ratio; its matrix and filter stay.
+    void moveRatio(int depth, quint16 ratio);
+    // Places the character seen through a blur `blur` pixels wide and high, applied `passes`
+    // times (1 to 31; 3 looks like a Gaussian blur), and at a ratio if it is a morph shape.
+    void placeBlurred(int characterId, int depth, const QTransform &matrix, QSizeF blur, int passes,
+                      std::optional<quint16> ratio = std::nullopt);
     void remove(int depth);
     // Runs the actions when the frame is entered.
     void doAction(const SwfActions &actions);
