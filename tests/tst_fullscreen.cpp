@@ -272,7 +272,8 @@ void TestFullScreen::theHeldPictureShowsTheMovieWhereThePageWill()
     QVERIFY(m_form->isFullScreen());
     HeldPicture *held = playerView()->heldPicture();
     QVERIFY(held->isVisible());
-    QCOMPARE(QRectF(held->position(), held->size()), QRectF(player()->rect()));
+    // The view is a window of its own, which takes its new size from the window system.
+    QTRY_COMPARE(QRectF(held->position(), held->size()), QRectF(player()->rect()));
     const QRect place = boxPlace(player()->size());
     QVERIFY(nearlyAt(boxIn(playerView()->grabWindow()), place));
 

@@ -416,18 +416,18 @@ void TestPlayback::secondTileDuringADownload()
 
 void TestPlayback::aClickAfterTheEngineSleptPlays()
 {
-    // Left alone, the resting engine sleeps (its page hidden, drawing nothing); a click wakes it.
+    // Left alone, the resting engine sleeps (its view hidden, drawing nothing); a click wakes it.
     QFile cached(cacheFile(QStringLiteral("SpeedButton100")));
     QVERIFY(cached.open(QIODevice::WriteOnly));
     cached.write(boxMovie(Qt::darkBlue, Qt::white));
     cached.close();
     auto *player = m_form->findChild<Player *>();
-    QTRY_VERIFY_WITH_TIMEOUT(pageScript(player, QStringLiteral("document.hidden")).toBool(),
+    QTRY_VERIFY_WITH_TIMEOUT(playerView() && !playerView()->isVisible(),
                              Player::SleepAfterMs + 20000);
 
     click(QStringLiteral("SpeedButton100"));
     QTRY_COMPARE_WITH_TIMEOUT(stageColour(player), QColor(Qt::darkBlue), 10000);
-    QVERIFY(!pageScript(player, QStringLiteral("document.hidden")).toBool());
+    QVERIFY(playerView()->isVisible());
 }
 
 void TestPlayback::progressWhileAMovieArrives()

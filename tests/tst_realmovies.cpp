@@ -1,9 +1,10 @@
 // Sample movies from the engine's own regression suite, played in a real player and compared,
 // pixel by pixel, with the images the suite expects of them.
+#include "pagescript.h"
 #include "player/player.h"
+#include "player/playerpage.h"
 #include "testmain.h"
 
-#include "player/playerpage.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -247,8 +248,7 @@ void TestRealMovies::matchesTheReference()
     QTRY_VERIFY_WITH_TIMEOUT(grabStage() != black, 15000);
     QElapsedTimer clock;
     clock.start();
-    replay(m_player->windowHandle(), readInput(QFileInfo(movie).dir().filePath("input.json")),
-           frame, clock);
+    replay(playerView(), readInput(QFileInfo(movie).dir().filePath("input.json")), frame, clock);
     // Not before the middle of the frame's time; from then on until the picture has settled.
     waitUntil(clock, middleOf(frame));
     QImage shot;

@@ -34,6 +34,10 @@ echo "$player"
 "$bin/benchmark" fullscreen
 chromium=$("$bin/benchmark" chromium)
 echo "$chromium"
+"$bin/benchmark" cpu
+# As on a two-core laptop: Mesa's CPU driver counts the machine's cores, not the ones it may use.
+echo "Pinned to two cores:"
+taskset -c 0,1 env LP_NUM_THREADS=2 "$bin/benchmark" cpu
 
 # Side by side: our cached tile click against the peer's click on a link, both to the movie on
 # screen.
