@@ -58,7 +58,7 @@ void ChromiumWindow::addFolder(const QString &name, const QString &folder)
     QFile::link(folder, m_site.filePath(name));
 }
 
-void ChromiumWindow::open(const QString &path)
+void ChromiumWindow::open(const QString &path, const QProcessEnvironment &environment)
 {
     QStringList arguments{
         // As our player: Chromium draws WebGL on a software GL (Mesa's llvmpipe here) only with
@@ -80,6 +80,7 @@ void ChromiumWindow::open(const QString &path)
     };
     if (geteuid() == 0) // Chromium will not run its sandbox as root
         arguments << QStringLiteral("--no-sandbox");
+    m_process.setProcessEnvironment(environment);
     m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(m_profile.filePath(QStringLiteral("log.txt")));

@@ -28,8 +28,10 @@ public:
     void addFolder(const QString &name, const QString &folder);
     PageServer &server() { return *m_server; }
 
-    // Opens `path` of the site as an application window at the top left of the screen.
-    void open(const QString &path);
+    // Opens `path` of the site as an application window at the top left of the screen, in
+    // `environment` (by default this program's).
+    void open(const QString &path,
+              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     qint64 processId() const { return m_process.processId(); }
     // Ends the browser and all its processes; then the renderer Ruffle says it used.
     QString close();

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -30,7 +31,7 @@
 namespace
 {
 
-constexpr int Rounds = 3;
+constexpr int Rounds = 2;
 constexpr int PlayingMs = 4000; // before the measuring starts
 constexpr int MeasuringMs = 10000;
 
@@ -75,8 +76,8 @@ Cost ours(CatalogueSession &session, int row, qint64 server)
     return cost;
 }
 
-// Where the browser shows the movie, once it holds still: the bounds of what is not the
-// screen's black; empty if it never showed.
+// Where the browser shows the movie's stage, once it holds still: the bounds of its background
+// colour; empty if it never showed.
 QRect findMovie(int ms)
 {
     QRect previous;
@@ -85,7 +86,7 @@ QRect findMovie(int ms)
         QRect found;
         for (int y = 0; y < screen.height(); y += 2)
             for (int x = 0; x < screen.width(); x += 2)
-                if (screen.pixel(x, y) != qRgb(0, 0, 0))
+                if (Measure::sameColour(screen.pixelColor(x, y), CpuMovies::Background))
                     found |= QRect(x, y, 1, 1);
         if (found == previous && found.width() > 500)
             return found;
@@ -95,12 +96,15 @@ QRect findMovie(int ms)
     return QRect();
 }
 
-Cost chromium(const QString &movies, const Movie &movie, QString *renderer)
+// The browser as the user has it: in the environment this program was started in, before it
+// set the engine up for itself.
+Cost chromium(const QString &movies, const Movie &movie, const QProcessEnvironment &environment,
+              QString *renderer)
 {
     ChromiumWindow window;
     window.addFolder(QStringLiteral("cpu"), movies);
-    window.open(
-        QStringLiteral("/movie.html?movie=cpu/%1.swf").arg(QString::fromLatin1(movie.name)));
+    window.open(QStringLiteral("/movie.html?movie=cpu/%1.swf").arg(QString::fromLatin1(movie.name)),
+                environment);
     const QRect shown = findMovie(60000);
     if (shown.isEmpty())
         return {};
@@ -122,6 +126,7 @@ QString each(const QList<double> &values)
 
 int cpuBenchmark(int argc, char **argv)
 {
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     EngineSetup::apply();
     Application app(argc, argv);
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
@@ -157,7 +162,7 @@ int cpuBenchmark(int argc, char **argv)
         for (int row : rows) {
             ourCosts[row] << ours(session, row, server.processId());
             session.form()->hide();
-            theirCosts[row] << chromium(folder.path(), movies.at(row), &renderer);
+            theirCosts[row] << chromium(folder.path(), movies.at(row), environment, &renderer);
             session.form()->show();
             session.form()->activateWindow();
             Measure::wait(1000);

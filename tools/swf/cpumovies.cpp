@@ -10,7 +10,6 @@
 namespace
 {
 
-constexpr QColor Background{28, 36, 56};
 constexpr QColor Square{250, 180, 40};
 constexpr int SquareSize = 80;
 constexpr int SquareDepth = 1, PanelDepth = 1, MorphDepth = 2;

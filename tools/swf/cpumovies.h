@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QSize>
 
 // Movies for measuring what playing costs the processor: each keeps the engine running at its
@@ -10,6 +11,7 @@ namespace CpuMovies
 {
 
 constexpr QSize Stage{550, 400};
+constexpr QColor Background{28, 36, 56};
 // A row of the stage that differs from one frame to the next in moving and morphing, the
 // change from the last frame back to the first included.
 constexpr int ChangingRow = 200;
