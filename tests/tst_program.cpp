@@ -81,8 +81,11 @@ void TestProgram::frameButtonEndsTheProgramWithExitCodeZero()
     for (const char *name :
          {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
         environment.remove(QLatin1String(name));
-    environment.insert(QStringLiteral("BROWSER"),
-                       QStringLiteral("true")); // an exit link opens nothing
+    // An exit link opens nothing: no browser is named, and no desktop file offers one for web
+    // addresses (xdg-open prefers those to BROWSER).
+    environment.insert(QStringLiteral("BROWSER"), QStringLiteral("true"));
+    const QTemporaryDir noDesktopFiles;
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), noDesktopFiles.path());
 
     QProcess program;
     program.setProcessChannelMode(QProcess::MergedChannels);
