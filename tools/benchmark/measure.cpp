@@ -56,6 +56,23 @@ void printMedian(const char *what, const QList<double> &ms, double goalMs)
 namespace
 {
 
+// Every process's /proc/<pid>/stat fields after its command's name (state, parent, ...), by
+// process id.
+QMap<qint64, QStringList> processStats()
+{
+    QMap<qint64, QStringList> stats;
+    for (QDirIterator it(QStringLiteral("/proc"), QDir::Dirs); it.hasNext();) {
+        const QString dir = it.next();
+        QFile stat(dir + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLatin1(stat.readAll());
+        stats.insert(QFileInfo(dir).fileName().toLongLong(),
+                     text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(' '));
+    }
+    return stats;
+}
+
 QMap<qint64, ProcessPss> pssFrom(qint64 pid, qint64 excluding, const QString &parentName)
 {
     QMap<qint64, ProcessPss> found;
@@ -84,15 +101,10 @@ QMap<qint64, ProcessPss> pssFrom(qint64 pid, qint64 excluding, const QString &pa
             own.name.replace(QLatin1String(" zygote"), QLatin1String(" renderer"));
     }
     found.insert(pid, own);
-    for (QDirIterator it(QStringLiteral("/proc"), QDir::Dirs); it.hasNext();) {
-        const QString dir = it.next();
-        QFile stat(dir + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromLatin1(stat.readAll());
-        const QStringList fields = text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toLongLong() == pid)
-            found.insert(pssFrom(QFileInfo(dir).fileName().toLongLong(), excluding, own.name));
+    const QMap<qint64, QStringList> stats = processStats();
+    for (auto it = stats.cbegin(); it != stats.cend(); ++it) {
+        if (it.value().size() > 1 && it.value().at(1).toLongLong() == pid)
+            found.insert(pssFrom(it.key(), excluding, own.name));
     }
     return found;
 }
@@ -117,18 +129,13 @@ double cpuSeconds(qint64 pid, qint64 excluding)
     // Every process's parent and CPU time, read at once, then the tree below `pid`.
     QMultiMap<qint64, qint64> children;
     QMap<qint64, double> ticks;
-    for (QDirIterator it(QStringLiteral("/proc"), QDir::Dirs); it.hasNext();) {
-        const QString dir = it.next();
-        QFile stat(dir + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromLatin1(stat.readAll());
-        const QStringList fields = text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(' ');
+    const QMap<qint64, QStringList> stats = processStats();
+    for (auto it = stats.cbegin(); it != stats.cend(); ++it) {
+        const QStringList &fields = it.value();
         if (fields.size() < 13)
             continue;
-        const qint64 process = QFileInfo(dir).fileName().toLongLong();
-        children.insert(fields.at(1).toLongLong(), process);
-        ticks.insert(process, fields.at(11).toDouble() + fields.at(12).toDouble());
+        children.insert(fields.at(1).toLongLong(), it.key());
+        ticks.insert(it.key(), fields.at(11).toDouble() + fields.at(12).toDouble());
     }
     double total = 0;
     QList<qint64> todo{pid};
