@@ -5,6 +5,7 @@
 #include "player/playerpage.h"
 #include "testmain.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -126,6 +127,9 @@ void replay(QWindow *window, const QJsonArray &events, int frames, const QElapse
         const QPoint point =
             QPointF(position.at(0).toDouble(), position.at(1).toDouble()).toPoint();
         const Qt::MouseButton button = buttons.value(event.value(QLatin1String("btn")).toString());
+        // The pointer itself goes there too, as QTest took it over a widget: the view is a window
+        // of its own, and the pointer's real place would otherwise count as where it is.
+        QCursor::setPos(window->mapToGlobal(point));
         if (type == QLatin1String("MouseMove"))
             QTest::mouseMove(window, point, gap);
         else if (type == QLatin1String("MouseDown"))
@@ -171,6 +175,11 @@ void TestRealMovies::initTestCase()
     QVERIFY(ready.wait(30000));
     m_player->findChild<PlayerPage *>()->runJavaScript(
         QStringLiteral("RufflePlayer.config.frameRate = %1").arg(1000.0 / FramePeriod));
+    // The pointer is over the player, as a user's is before the movie's first move: the view, a
+    // window of its own, takes in what comes into it only once the pointer has entered it.
+    const QPoint corner = playerView()->mapToGlobal(QPoint(1, 1));
+    QCursor::setPos(corner);
+    QTRY_COMPARE(QCursor::pos(), corner);
 }
 
 void TestRealMovies::cleanupTestCase()
