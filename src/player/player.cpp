@@ -188,8 +188,7 @@ void Player::lieUnder()
     m_resting = true;
     lower();
     placeView();
-    // What the page draws meanwhile lies under the catalogue; without a GPU each composition of
-    // it into the window holds this thread, which the engine's browser side runs on.
+    // The player's own widget lies under the strip meanwhile: nothing of it is seen.
     setUpdatesEnabled(false);
     QWidget::setVisible(true);
     if (m_engineReady)
