@@ -36,8 +36,8 @@ inline void clickMovie()
 }
 
 // Runs a script in the player's page and returns its value; null if the engine has not started
-// or the page does not answer within 10 s.
-inline QVariant pageScript(Player *player, const QString &script)
+// or the page does not answer within `withinMs`.
+inline QVariant pageScript(Player *player, const QString &script, int withinMs = 10000)
 {
     PlayerPage *page = player->findChild<PlayerPage *>(); // made with the engine
     if (!page)
@@ -45,5 +45,5 @@ inline QVariant pageScript(Player *player, const QString &script)
     // Shared with the callback: an answer may still come after this has returned.
     auto answer = std::make_shared<std::optional<QVariant>>();
     page->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
-    return QTest::qWaitFor([&] { return answer->has_value(); }, 10000) ? **answer : QVariant();
+    return QTest::qWaitFor([&] { return answer->has_value(); }, withinMs) ? **answer : QVariant();
 }

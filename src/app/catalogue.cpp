@@ -5,9 +5,12 @@
 #include "movies/movieverdicts.h"
 #include "movies/offlinekeeper.h"
 #include "player/player.h"
+#include "saves/savestore.h"
 #include "window/form21.h"
 #include "window/playback.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace
@@ -36,7 +39,12 @@ Catalogue::Catalogue(Form21 *window, const QString &serverBase, const QString &e
     , m_playback(new Playback(window->player(), m_verdicts, serverBase, m_cacheFolder, this))
     , m_cacheWatcher(new CacheWatcher(m_cacheFolder, m_verdicts, this))
     , m_offlineKeeper(new OfflineKeeper(m_verdicts, serverBase, m_cacheFolder, this))
+    , m_saves(
+          new SaveStore(QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+                            .filePath(QStringLiteral("saves.json")),
+                        this))
 {
+    window->player()->setSaveStore(m_saves);
     connect(window, &Form21::tileClicked, m_playback, &Playback::PlayMovie);
     connect(m_playback, &Playback::downloadFailed, window, &Form21::showDownloadError);
     connect(m_playback, &Playback::arriving, window, &Form21::showArriving);

@@ -14,6 +14,7 @@ class Form21;
 class MovieVerdicts;
 class OfflineKeeper;
 class Playback;
+class SaveStore;
 
 // The program's parts, built and wired to the window they serve: the cache folder, what a click
 // plays, the offline marks, keeping every movie offline.
@@ -38,5 +39,6 @@ private:
     Playback *m_playback;
     CacheWatcher *m_cacheWatcher;
     OfflineKeeper *m_offlineKeeper;
+    SaveStore *m_saves;
     std::optional<MemoryTuning::ForTransfers> m_transfers; // while every movie is being kept
 };

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace
 {
@@ -15,22 +16,34 @@ QString call(QLatin1String function, const QJsonArray &arguments = {})
            QLatin1Char(')');
 }
 
+QJsonObject savesObject(const MovieSaves &saves)
+{
+    QJsonObject entries;
+    for (auto entry = saves.entries.cbegin(); entry != saves.entries.cend(); ++entry)
+        entries.insert(entry.key(), QString::fromLatin1(entry.value().toBase64()));
+    return {{QLatin1String("address"), saves.address.toString(QUrl::FullyEncoded)},
+            {QLatin1String("entries"), entries},
+            {QLatin1String("room"), saves.room}};
+}
+
 } // namespace
 
-QString PageCall::load(int movie, const QUrl &address)
+QString PageCall::load(int movie, const QUrl &address, const MovieSaves &saves)
 {
-    return call(PageMessage::Load, {movie, address.toString(QUrl::FullyEncoded)});
+    return call(PageMessage::Load,
+                {movie, address.toString(QUrl::FullyEncoded), savesObject(saves)});
 }
 
-QString PageCall::loadBytes(int movie, const QByteArray &bytes, const QUrl &source)
+QString PageCall::loadBytes(int movie, const QByteArray &bytes, const QUrl &source,
+                            const MovieSaves &saves)
 {
-    return call(PageMessage::LoadBytes,
-                {movie, QString::fromLatin1(bytes.toBase64()), source.toString()});
+    return call(PageMessage::LoadBytes, {movie, QString::fromLatin1(bytes.toBase64()),
+                                         source.toString(), savesObject(saves)});
 }
 
-QString PageCall::loadFile(int movie, const QUrl &file)
+QString PageCall::loadFile(int movie, const QUrl &file, const MovieSaves &saves)
 {
-    return call(PageMessage::LoadFile, {movie, file.toString()});
+    return call(PageMessage::LoadFile, {movie, file.toString(), savesObject(saves)});
 }
 
 QString PageCall::stopAndPrepare()

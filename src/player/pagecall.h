@@ -1,5 +1,7 @@
 #pragma once
 
+#include "saves/moviesaves.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -9,9 +11,9 @@
 namespace PageCall
 {
 
-QString load(int movie, const QUrl &address);
-QString loadBytes(int movie, const QByteArray &bytes, const QUrl &source);
-QString loadFile(int movie, const QUrl &file);
+QString load(int movie, const QUrl &address, const MovieSaves &saves);
+QString loadBytes(int movie, const QByteArray &bytes, const QUrl &source, const MovieSaves &saves);
+QString loadFile(int movie, const QUrl &file, const MovieSaves &saves);
 // Drops the movie and builds the next one's instance ahead.
 QString stopAndPrepare();
 QString warmUp(int movie, const QByteArray &bytes);

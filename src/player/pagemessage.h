@@ -20,12 +20,15 @@ inline constexpr QLatin1String Started("started");   // the movie's frames run n
 inline constexpr QLatin1String FirstFrame("firstframe");
 inline constexpr QLatin1String Error("error");     // the movie failed; detail says why
 inline constexpr QLatin1String Resized("resized"); // the page has drawn at its new size
+// The movie changed one of its saves; detail: {"key", "value"}, value base64, or null if removed.
+inline constexpr QLatin1String Saved("saved");
 
 // Into the page. Each movie, the warm-up's included, comes with its number, which every request
 // the page makes for it through the program's scheme carries too.
-inline constexpr QLatin1String Load("playerLoad");           // (movie, url)
-inline constexpr QLatin1String LoadBytes("playerLoadBytes"); // (movie, base64 bytes, url)
-inline constexpr QLatin1String LoadFile("playerLoadFile");   // (movie, file url)
+// Each load comes with the movie's saves: {"address", "entries": {key: base64}, "room"}.
+inline constexpr QLatin1String Load("playerLoad");           // (movie, url, saves)
+inline constexpr QLatin1String LoadBytes("playerLoadBytes"); // (movie, base64 bytes, url, saves)
+inline constexpr QLatin1String LoadFile("playerLoadFile");   // (movie, file url, saves)
 inline constexpr QLatin1String Stop("playerStop");
 inline constexpr QLatin1String Prepare("playerPrepare");
 inline constexpr QLatin1String WarmUp("playerWarmUp");       // (movie, base64 warm-up movie)

@@ -12,6 +12,7 @@
 #include "player/sizehandover.h"
 #include "player/streamdevice.h"
 #include "player/webaddress.h"
+#include "saves/savestore.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -118,6 +119,12 @@ void Player::startEngine()
         runPending();
     });
     connect(m_page, &PlayerPage::renderProcessTerminated, this, &Player::rendererEnded);
+    connect(m_page, &PlayerPage::saved, this,
+            [this](int movie, const QString &key, const QByteArray &value) {
+                keepSave(movie, key, &value);
+            });
+    connect(m_page, &PlayerPage::saveRemoved, this,
+            [this](int movie, const QString &key) { keepSave(movie, key, nullptr); });
 
     // A movie may open a browser page only in answer to the user: the view tells of clicks and
     // keys.
@@ -195,7 +202,7 @@ void Player::lieUnder()
         m_sleep.start();
 }
 
-void Player::playFile(const QString &path, const QUrl &origin)
+void Player::playFile(const QString &path, const QUrl &address)
 {
     const QFileInfo file(path);
     if (path.isEmpty() || !file.isFile()) {
@@ -204,17 +211,18 @@ void Player::playFile(const QString &path, const QUrl &origin)
     }
     startEngine();
     m_movie = ++m_movies;
-    m_scheme->setMovie(m_movie, origin, file.absolutePath());
+    m_scheme->setMovie(m_movie, address, file.absolutePath());
     m_source = QUrl::fromLocalFile(file.absoluteFilePath());
+    const MovieSaves saves = savesOfNewMovie(address);
     // A small movie's bytes go along with the call, as text. A big one's text would cost far
     // more than the page's own read of the file through the scheme, which costs a small movie
     // more than its text (docs/performance.md, "The player and its engine").
     QFile movie(file.absoluteFilePath());
     if (file.size() > InlineMovieBytes || !movie.open(QIODevice::ReadOnly)) {
-        run(PageCall::loadFile(m_movie, m_source));
+        run(PageCall::loadFile(m_movie, m_source, saves));
         return;
     }
-    run(PageCall::loadBytes(m_movie, movie.readAll(), m_source));
+    run(PageCall::loadBytes(m_movie, movie.readAll(), m_source, saves));
 }
 
 bool Player::playFed(const QUrl &address)
@@ -227,8 +235,33 @@ bool Player::playFed(const QUrl &address)
     m_feed = new StreamDevice;
     m_scheme->expect(address, m_feed);
     m_source = address;
-    run(PageCall::load(m_movie, address));
+    run(PageCall::load(m_movie, address, savesOfNewMovie(address)));
     return true;
+}
+
+MovieSaves Player::savesOfNewMovie(const QUrl &address)
+{
+    m_saveAddresses.insert(m_movie, address);
+    while (m_saveAddresses.size() > 2)
+        m_saveAddresses.erase(m_saveAddresses.begin());
+    if (!m_saveStore)
+        return {address, {}, 0};
+    // The saves as they are now: a movie left before was dropped, and its saves told, when the
+    // player stopped, which a click on the next one comes well after.
+    return m_saveStore->savesFor(address);
+}
+
+void Player::keepSave(int movie, const QString &key, const QByteArray *value)
+{
+    const auto address = m_saveAddresses.constFind(movie);
+    if (address == m_saveAddresses.cend() || !m_saveStore) {
+        qWarning().noquote() << "Refused a save of movie" << movie << "(none kept for it):" << key;
+        return;
+    }
+    if (value)
+        m_saveStore->put(*address, key, *value);
+    else
+        m_saveStore->remove(*address, key);
 }
 
 void Player::feed(const QByteArray &bytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -13,7 +14,9 @@ class QColor;
 class QSizeF;
 class PlayerPage;
 class PlayerScheme;
+class SaveStore;
 class SizeHandover;
+struct MovieSaves;
 class QQuickWebEngineProfile;
 class StreamDevice;
 
@@ -35,9 +38,13 @@ public:
     // until the next call: a movie or a machine that kills it at once would make a loop.
     static constexpr int RestartPauseMs = 5000;
 
+    // Where movies keep their saves; without one, nothing a movie saves is kept.
+    void setSaveStore(SaveStore *store) { m_saveStore = store; }
+
     // Plays a local file; a path with no file behind it leaves the player with no movie. The
-    // movie's network requests count as from `origin`, where the file came from.
-    void playFile(const QString &path, const QUrl &origin = QUrl());
+    // file came from `address` on the movie server: the movie's network requests count as from
+    // there, and its saves belong there.
+    void playFile(const QString &path, const QUrl &address = QUrl());
     // Plays the movie at an http or https address from bytes that the program fetches itself
     // and passes on with feed() and endFeed(); the player fetches nothing for it. False, with
     // nothing changed, for any other address.
@@ -102,6 +109,9 @@ private:
     bool isPlaying(int movie) const;
     void pageReady(int movie);
     void pageFirstFrame(int movie, const QSizeF &stage, const QColor &background);
+    // The saves of the movie about to play, numbered m_movie, which came from `address`.
+    MovieSaves savesOfNewMovie(const QUrl &address);
+    void keepSave(int movie, const QString &key, const QByteArray *value);
     void run(const QString &script);
     void runPending();
 
@@ -115,6 +125,10 @@ private:
     int m_movie = 0;       // the playing movie's; 0 for none
     int m_warmUpMovie = 0; // the last warm-up's
     QPointer<StreamDevice> m_feed;
+    SaveStore *m_saveStore = nullptr;
+    // The addresses of the last movies handed to the page, by number: a movie's saves may still
+    // come once it has been dropped for the next one.
+    QMap<int, QUrl> m_saveAddresses;
     QElapsedTimer m_sinceUserAction;
     // Sent once the page has loaded: the warm-up, then the last call (a movie, or none).
     QString m_warmUpScript;

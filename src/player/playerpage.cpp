@@ -82,5 +82,17 @@ void PlayerPage::consoleLine(const QString &message)
         emit movieFailed(movie, detail);
     } else if (what == PageMessage::Resized) {
         emit resized();
+    } else if (what == PageMessage::Saved) {
+        const QJsonObject save = QJsonDocument::fromJson(detail.toUtf8()).object();
+        const QString key = save.value(QLatin1String("key")).toString();
+        const QJsonValue value = save.value(QLatin1String("value"));
+        const auto bytes = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
+                                                          QByteArray::AbortOnBase64DecodingErrors);
+        if (key.isEmpty() || !(value.isNull() || (value.isString() && bytes)))
+            qWarning().noquote() << "Refused a movie's save that is not one:" << detail.left(80);
+        else if (value.isNull())
+            emit saveRemoved(movie, key);
+        else
+            emit saved(movie, key, *bytes);
     }
 }

@@ -48,6 +48,9 @@ signals:
     void movieFailed(int movie, const QString &reason);
     // The page has drawn at its new size.
     void resized();
+    // The movie kept `value` as its save `key`, or removed that save.
+    void saved(int movie, const QString &key, const QByteArray &value);
+    void saveRemoved(int movie, const QString &key);
 
 private slots:
     // From the view's item, by name: its signals are declared in QML.

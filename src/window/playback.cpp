@@ -46,8 +46,9 @@ void Playback::PlayMovie(const MovieEntry &entry)
 
 void Playback::playFromCache()
 {
-    // It came from the movie server, and what it loads is judged as from there.
-    m_player->playFile(m_destFile, QUrl(m_serverBase));
+    // It came from the movie server: what it loads is judged as from there, and its saves are
+    // those of its address there.
+    m_player->playFile(m_destFile, QUrl(m_sourceFile));
     m_player->update();
 }
 

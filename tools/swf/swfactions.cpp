@@ -12,17 +12,22 @@ enum Action {
     SetVariable = 0x1d,
     StringAdd = 0x21,
     TypeOf = 0x44,
+    Add2 = 0x47,
+    Less2 = 0x48,
     Equals2 = 0x49,
+    GetMember = 0x4e,
     SetMember = 0x4f,
+    CallMethod = 0x52,
     GotoFrame = 0x81,
     GetUrl = 0x83,
     Push = 0x96,
     Jump = 0x99,
     GetUrl2 = 0x9a,
     If = 0x9d,
+    GotoFrame2 = 0x9f,
 };
 
-enum PushType { String = 0, Undefined = 3 };
+enum PushType { String = 0, Undefined = 3, Integer = 7 };
 
 void appendU16(QByteArray &bytes, quint16 value)
 {
@@ -40,6 +45,15 @@ QByteArray string(const QString &text)
 SwfActions &SwfActions::push(const QString &value)
 {
     append(Push, char(String) + string(value));
+    return *this;
+}
+
+SwfActions &SwfActions::push(int value)
+{
+    QByteArray payload(1, char(Integer));
+    for (int shift = 0; shift < 32; shift += 8)
+        payload.append(char((quint32(value) >> shift) & 0xff));
+    append(Push, payload);
     return *this;
 }
 
@@ -61,6 +75,24 @@ SwfActions &SwfActions::setVariable()
     return *this;
 }
 
+SwfActions &SwfActions::getMember()
+{
+    append(GetMember);
+    return *this;
+}
+
+SwfActions &SwfActions::callMethod()
+{
+    append(CallMethod);
+    return *this;
+}
+
+SwfActions &SwfActions::add2()
+{
+    append(Add2);
+    return *this;
+}
+
 SwfActions &SwfActions::setMember()
 {
     append(SetMember);
@@ -70,6 +102,12 @@ SwfActions &SwfActions::setMember()
 SwfActions &SwfActions::stringAdd()
 {
     append(StringAdd);
+    return *this;
+}
+
+SwfActions &SwfActions::less2()
+{
+    append(Less2);
     return *this;
 }
 
@@ -137,6 +175,12 @@ SwfActions &SwfActions::gotoFrame(int frame)
     QByteArray payload;
     appendU16(payload, quint16(frame));
     append(GotoFrame, payload);
+    return *this;
+}
+
+SwfActions &SwfActions::gotoAndStopPopped()
+{
+    append(GotoFrame2, QByteArray(1, '\0')); // no play flag, no scene bias
     return *this;
 }
 

@@ -18,15 +18,25 @@ public:
     using Label = int;
 
     SwfActions &push(const QString &value);
+    SwfActions &push(int value);
     SwfActions &pushUndefined();
     // Pops a name, pushes that variable's value.
     SwfActions &getVariable();
     // Pops a value, then a name, and sets that variable.
     SwfActions &setVariable();
+    // Pops a member name and an object; pushes the object's member, as object.name.
+    SwfActions &getMember();
     // Pops a value, a member name and an object; sets the object's member, as object.name = value.
     SwfActions &setMember();
+    // Pops a method name, an object, an argument count and that many arguments, the first one
+    // last pushed; calls object.name(arguments) and pushes what it returns.
+    SwfActions &callMethod();
+    // Pops b, then a; pushes a + b, numbers added and strings joined as + does.
+    SwfActions &add2();
     // Pops b, then a; pushes a followed by b.
     SwfActions &stringAdd();
+    // Pops b, then a; pushes whether a < b.
+    SwfActions &less2();
     // Pops b, then a; pushes whether they are equal, as == does.
     SwfActions &equals2();
     SwfActions &logicalNot();
@@ -47,6 +57,8 @@ public:
     SwfActions &getUrl2(Method method, bool loadTarget, bool loadVariables);
     // frame counts from 0. Follow it with play() or stop(), which say whether the movie goes on.
     SwfActions &gotoFrame(int frame);
+    // Pops a frame number, counted from 1 as gotoAndStop() counts, and goes there and stops.
+    SwfActions &gotoAndStopPopped();
     SwfActions &play();
     SwfActions &stop();
 

@@ -4,7 +4,7 @@
   const Prefix = "@@player:";
   const Message = {
     Ready: "ready", Prepared: "prepared", Started: "started", FirstFrame: "firstframe", Error: "error",
-    Resized: "resized",
+    Resized: "resized", Saved: "saved",
   };
   // `movie` is the number the program gave the movie the message is about; 0 for the page's own.
   const report = (what, movie = 0, detail = undefined) =>
@@ -24,8 +24,11 @@
   // built, and instances are built before their movie is known. So all get this one base, and
   // what a movie asks for under it is taken relative to the playing movie's own address.
   const movieBase = "player://app/movie/";
+  const MovieType = "application/x-shockwave-flash";
   let movie = 0; // the playing movie's number, 0 for none
-  let movieUrl = null;
+  let movieUrl = null;  // the playing movie's own address, which its relative loads start from
+  let engineUrl = null; // the address the engine knows it by, which its saves belong to
+  let movieFile = null; // its bytes if the program handed them over, else it is read from movieUrl
   // A movie fetched by the engine is asked for under an address with its number, so that the
   // fetch of a movie dropped before it started (the engine goes on with it) reaches nothing.
   const loadPrefix = "player://app/load/";
@@ -81,8 +84,9 @@
     }
     if (href.startsWith(loadPrefix)) {
       if (href !== loadPrefix + movie) return Promise.reject(new TypeError("Failed to fetch: movie dropped"));
-      const url = movieUrl;
-      return read(url, movie).then(async (response) => response.ok
+      const url = engineUrl;
+      if (movieFile) return engineMovie(movieFile).then((bytes) => responseOf(bytes, url, 200, MovieType));
+      return read(movieUrl, movie).then(async (response) => response.ok
         ? responseOf(await engineMovie(await response.blob()), url, response.status,
           response.headers.get("Content-Type"))
         : response);
@@ -162,9 +166,9 @@
   const dropMovie = () => {
     abortReads(movie);
     movie = 0;
-    if (!current) return;
-    release(current);
-    current = movieUrl = null;
+    if (current) release(current); // the engine flushes its saves as it goes
+    current = movieUrl = engineUrl = movieFile = null;
+    playerSaves.end();
   };
 
   // The window going full screen and back. Without a GPU, the engine takes a while to draw its
@@ -283,14 +287,20 @@
     fileRead = null;
   };
 
-  // Movie `number` from `source`: the engine's load options for a movie it fetches, or the
-  // movie's file as a Blob.
-  const play = (number, source, url) => {
+  // Movie `number` at `url`, from `file` (a Blob) or, if null, read from `url`, with the `saves`
+  // the program gave it ({address, entries, room}). The engine knows the movie by its address on
+  // the movie server, whether it came from there or from a file, and that keys its saves.
+  const play = (number, file, url, saves) => {
     endRehearsal(); // the movie asked for goes first
     stopFileRead();
     dropMovie();
     movie = number;
     movieUrl = url;
+    movieFile = file;
+    engineUrl = saves?.address ||
+      new URL(new URL(url).pathname.split("/").pop() || "movie.swf", document.baseURI).href;
+    playerSaves.use(saves, (key, value) =>
+      report(Message.Saved, number, JSON.stringify({ key, value })));
     const p = (current = takePlayer());
     p.movie = number;
     // Ruffle (changed by tools/ruffle/patch-ruffle.mjs) sends this once the first frame has been
@@ -311,27 +321,21 @@
     }), { once: true });
     // In a task of its own, after this call has returned: a movie's script runs from its first
     // frame on, and may never yield; the program tells a stuck page by its unanswered calls.
-    fontsLoaded.then(() => setTimeout(async () => {
+    fontsLoaded.then(() => setTimeout(() => {
       if (current !== p) return;
-      let options = source;
-      if (source instanceof Blob) {
-        const name = new URL(url).pathname.split("/").pop() || "movie.swf";
-        options = { data: new Uint8Array(await engineMovie(source)), swfFileName: name };
-        if (current !== p) return;
-      }
-      p.ruffle().load(options).catch((e) => {
+      p.ruffle().load({ url: loadPrefix + number }).catch((e) => {
         if (current === p) report(Message.Error, number, String(e)); // a left one fails too
       });
     }, 0));
   };
 
-  // Movie `number` at `url`, fetched by the engine.
-  window.playerLoad = (number, url) => play(number, { url: loadPrefix + number }, url);
+  // Movie `number` at `url`, read through the program's scheme; `saves` as for play().
+  window.playerLoad = (number, url, saves) => play(number, null, url, saves);
 
   // Movie `number` from its bytes (base64 text or an ArrayBuffer), handed over by the program;
   // `url` is the movie's own address, which its relative loads start from.
-  window.playerLoadBytes = (number, data, url) =>
-    play(number, new Blob([typeof data === "string" ? fromBase64(data) : data]), url);
+  window.playerLoadBytes = (number, data, url, saves) =>
+    play(number, new Blob([typeof data === "string" ? fromBase64(data) : data]), url, saves);
 
   // A movie compressed with zlib ("CWS") is inflated here, by the browser's own zlib, and goes to
   // the engine uncompressed ("FWS", its version and length kept): at start, before the engine has
@@ -437,7 +441,7 @@
   // engine as bytes: a big movie costs no text encoding on either side. It is read as a blob,
   // which the browser side keeps until it is whole: read as an array buffer, each of its chunks
   // waited for this thread, which builds the engine's first instance at start.
-  window.playerLoadFile = (number, url) => {
+  window.playerLoadFile = (number, url, saves) => {
     stopFileRead();
     const xhr = (fileRead = new XMLHttpRequest());
     const fail = () => {
@@ -451,7 +455,7 @@
       if (fileRead !== xhr) return;
       if (xhr.status !== 200) return fail();
       fileRead = null;
-      play(number, xhr.response, url);
+      play(number, xhr.response, url, saves);
       // The read's and the inflating's buffers, megabytes for a big movie, are garbage by then:
       // collected once the movie shows.
       current.addEventListener("firstframe", () => requestIdleCallback(() => window.gc?.()),
