@@ -61,7 +61,7 @@ bool SaveStore::put(const QUrl &address, const QString &key, const QByteArray &v
         return false;
     }
     entries.insert(key, value);
-    m_writeSoon.start();
+    writeSoon();
     return true;
 }
 
@@ -77,7 +77,14 @@ void SaveStore::remove(const QUrl &address, const QString &key)
         return;
     if (entries->isEmpty())
         m_origins.erase(entries);
-    m_writeSoon.start();
+    writeSoon();
+}
+
+void SaveStore::writeSoon()
+{
+    // Not put off again by each change: a movie that saves every frame is written too.
+    if (!m_writeSoon.isActive())
+        m_writeSoon.start();
 }
 
 void SaveStore::read()

@@ -34,6 +34,7 @@ public:
 private:
     void read();
     void write();
+    void writeSoon();
     qint64 sizeOf(const QString &origin) const;
     // Logs each refusal once for each save.
     void refused(const QUrl &address, const QString &key, const char *why);
