@@ -23,16 +23,23 @@ inline PlayerView *playerView()
     return nullptr;
 }
 
+// Runs xdotool, which makes pointer and key events in the X server as a user's hand does; true if
+// it ran and succeeded.
+inline bool xdotool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(5000) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
+}
+
 // Clicks the middle of the player's view, as a user clicks the movie: through the X server.
 inline void clickMovie()
 {
     PlayerView *view = playerView();
     const QPoint middle = view->mapToGlobal(QPoint(view->width() / 2, view->height() / 2));
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"),
-               {QStringLiteral("mousemove"), QString::number(middle.x()),
-                QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")});
-    tool.waitForFinished(5000);
+    xdotool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
 }
 
 // Runs a script in the player's page and returns its value; null if the engine has not started

@@ -16,10 +16,12 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -107,36 +109,91 @@ Difference compare(const QImage &shot, const QImage &expected, int tolerance,
     return result;
 }
 
+// The mouse events that have reached a window.
+class PointerWatch : public QObject
+{
+public:
+    explicit PointerWatch(QWindow *window)
+        : m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    ~PointerWatch() override { m_window->removeEventFilter(this); }
+    void forget() { m_seen.clear(); }
+    // An event of that type has reached the window at `point` since the last forget().
+    bool seen(QEvent::Type type, QPoint point) const { return m_seen.contains({type, point}); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonRelease)
+            m_seen.append({event->type(), static_cast<QMouseEvent *>(event)->position().toPoint()});
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+    QList<std::pair<QEvent::Type, QPoint>> m_seen;
+};
+
+// Makes one pointer event in the X server, as a user's mouse does, and waits until the view has
+// it: events the program makes itself would reach the view beside the ones the X server makes
+// for the real pointer, and in another order.
+bool pointer(QWindow *view, PointerWatch &watch, const QString &type, QPoint point,
+             const QString &button)
+{
+    const QPoint global = view->mapToGlobal(point);
+    const auto wait = [&](QEvent::Type seen) {
+        return QTest::qWaitFor([&] { return watch.seen(seen, point); }, 5000);
+    };
+    watch.forget();
+    if (QCursor::pos() != global &&
+        (!xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                   QString::number(global.x()), QString::number(global.y())}) ||
+         !wait(QEvent::MouseMove)))
+        return false;
+    if (type == QLatin1String("MouseMove"))
+        return true;
+    const bool down = type == QLatin1String("MouseDown");
+    watch.forget();
+    return xdotool({down ? QStringLiteral("mousedown") : QStringLiteral("mouseup"), button}) &&
+           wait(down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease);
+}
+
 // Plays input.json's mouse events into the stage. Those before the Nth "Wait" belong to frame
 // N, so they go in while frame N - 1 shows, a little apart so that none is merged with another.
-void replay(QWindow *window, const QJsonArray &events, int frames, const QElapsedTimer &clock)
+// `held` gets the buttons (xdotool's numbers) left pressed.
+bool replay(QWindow *view, const QJsonArray &events, int frames, const QElapsedTimer &clock,
+            QSet<QString> &held)
 {
-    static const QHash<QString, Qt::MouseButton> buttons = {
-        {QStringLiteral("Left"), Qt::LeftButton},
-        {QStringLiteral("Middle"), Qt::MiddleButton},
-        {QStringLiteral("Right"), Qt::RightButton}};
+    static const QHash<QString, QString> buttons = {{QStringLiteral("Left"), QStringLiteral("1")},
+                                                    {QStringLiteral("Middle"), QStringLiteral("2")},
+                                                    {QStringLiteral("Right"), QStringLiteral("3")}};
     constexpr int gap = 30;
+    PointerWatch watch(view);
     int frame = 1;
     for (const QJsonValue &value : events) {
         const QJsonObject event = value.toObject();
         const QString type = event.value(QLatin1String("type")).toString();
         if (type == QLatin1String("Wait") && ++frame > frames)
-            return;
+            return true;
+        if (type == QLatin1String("Wait"))
+            continue;
         waitUntil(clock, middleOf(frame - 1));
         const QJsonArray position = event.value(QLatin1String("pos")).toArray();
         const QPoint point =
             QPointF(position.at(0).toDouble(), position.at(1).toDouble()).toPoint();
-        const Qt::MouseButton button = buttons.value(event.value(QLatin1String("btn")).toString());
-        // The pointer itself goes there too, as QTest took it over a widget: the view is a window
-        // of its own, and the pointer's real place would otherwise count as where it is.
-        QCursor::setPos(window->mapToGlobal(point));
-        if (type == QLatin1String("MouseMove"))
-            QTest::mouseMove(window, point, gap);
-        else if (type == QLatin1String("MouseDown"))
-            QTest::mousePress(window, button, {}, point, gap);
+        const QString button = buttons.value(event.value(QLatin1String("btn")).toString());
+        if (type == QLatin1String("MouseDown"))
+            held.insert(button);
         else if (type == QLatin1String("MouseUp"))
-            QTest::mouseRelease(window, button, {}, point, gap);
+            held.remove(button);
+        if (!pointer(view, watch, type, point, button))
+            return false;
+        QTest::qWait(gap);
     }
+    return true;
 }
 
 } // namespace
@@ -147,6 +204,8 @@ class TestRealMovies : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    // Lets go of what the last replay held pressed.
+    void cleanup();
     void matchesTheReference_data();
     void matchesTheReference();
 
@@ -154,6 +213,7 @@ private:
     QImage grabStage() const;
 
     std::unique_ptr<Player> m_player;
+    QSet<QString> m_held;
     QDir m_output;
 };
 
@@ -180,6 +240,12 @@ void TestRealMovies::initTestCase()
     const QPoint corner = playerView()->mapToGlobal(QPoint(1, 1));
     QCursor::setPos(corner);
     QTRY_COMPARE(QCursor::pos(), corner);
+}
+
+void TestRealMovies::cleanup()
+{
+    for (const QString &button : std::exchange(m_held, {}))
+        QVERIFY(xdotool({QStringLiteral("mouseup"), button}));
 }
 
 void TestRealMovies::cleanupTestCase()
@@ -238,9 +304,6 @@ void TestRealMovies::matchesTheReference()
     QFETCH(int, tolerance);
     QFETCH(int, maxOutliers);
     QFETCH(QString, quality);
-    if (movie.contains(QLatin1String("as2-button-mouse-events")))
-        QSKIP("Its roll-overs and roll-outs, replayed into the player's view as a window of its "
-              "own, end in another state than the reference's; not yet understood");
 
     const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!expected.isNull());
@@ -260,7 +323,9 @@ void TestRealMovies::matchesTheReference()
     QTRY_VERIFY_WITH_TIMEOUT(grabStage() != black, 15000);
     QElapsedTimer clock;
     clock.start();
-    replay(playerView(), readInput(QFileInfo(movie).dir().filePath("input.json")), frame, clock);
+    QVERIFY2(replay(playerView(), readInput(QFileInfo(movie).dir().filePath("input.json")), frame,
+                    clock, m_held),
+             "a pointer event did not reach the player's view");
     // Not before the middle of the frame's time; from then on until the picture has settled.
     waitUntil(clock, middleOf(frame));
     QImage shot;
