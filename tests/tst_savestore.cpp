@@ -26,6 +26,7 @@ private slots:
     void mayUse();
     void keptAcrossRunsByOriginAndPath();
     void limitIsTheSites();
+    void writtenWhileAMovieSavesOnAndOn();
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
 
@@ -110,6 +111,21 @@ void TestSaveStore::limitIsTheSites()
     QVERIFY(!store.put(Game, siblings, "x"));
     QCOMPARE(store.savesFor(Sibling).entries.value(siblings).size(),
              filling(siblings, 40 * 1024).size());
+}
+
+void TestSaveStore::writtenWhileAMovieSavesOnAndOn()
+{
+    // As a game that flushes every frame: the file is written meanwhile, not only at the end.
+    SaveStore store(file());
+    const QString key = QStringLiteral("movies.example//so");
+    const bool written = QTest::qWaitFor(
+        [&, frame = 0]() mutable {
+            store.put(Game, key, QByteArray::number(++frame));
+            QTest::qWait(40);
+            return QFileInfo::exists(file());
+        },
+        10 * SaveStore::WriteDelayMs);
+    QVERIFY(written);
 }
 
 void TestSaveStore::damagedFileIsSetAside_data()
