@@ -32,6 +32,9 @@
   // A movie fetched by the engine is asked for under an address with its number, so that the
   // fetch of a movie dropped before it started (the engine goes on with it) reaches nothing.
   const loadPrefix = "player://app/load/";
+  // The warm-up's movie, fetched by the engine as a movie is, once.
+  const rehearsalAddress = loadPrefix + "warm-up";
+  let rehearsalMovie = null;
   // The reads under way, by movie: a dropped movie's end with it.
   const reads = new Map();
   const track = (xhr, owner) => {
@@ -48,6 +51,13 @@
     const response = new Response(body, { status, headers: { "Content-Type": type || "" } });
     // Ruffle takes the movie's own URL from the response.
     Object.defineProperty(response, "url", { value: href });
+    return response;
+  };
+  // The movie's response to the engine, which reads it whole: handed its bytes as they are, not
+  // copied into a body and out again, as the engine's own loading from bytes takes them.
+  const movieResponse = (bytes, href, status = 200, type = MovieType) => {
+    const response = responseOf(bytes, href, status, type);
+    Object.defineProperty(response, "arrayBuffer", { value: () => Promise.resolve(bytes) });
     return response;
   };
   // A response for `href`, read through the program's scheme for `owner` (a movie's number) as
@@ -82,12 +92,17 @@
       engineWasmRead = null; // the engine reads its wasm once
       return early;
     }
+    if (href === rehearsalAddress && rehearsalMovie) {
+      const bytes = rehearsalMovie;
+      rehearsalMovie = null;
+      return Promise.resolve(movieResponse(bytes, new URL("warmup.swf", document.baseURI).href));
+    }
     if (href.startsWith(loadPrefix)) {
       if (href !== loadPrefix + movie) return Promise.reject(new TypeError("Failed to fetch: movie dropped"));
       const url = engineUrl;
-      if (movieFile) return engineMovie(movieFile).then((bytes) => responseOf(bytes, url, 200, MovieType));
+      if (movieFile) return engineMovie(movieFile).then((bytes) => movieResponse(bytes, url));
       return read(movieUrl, movie).then(async (response) => response.ok
-        ? responseOf(await engineMovie(await response.blob()), url, response.status,
+        ? movieResponse(await engineMovie(await response.blob()), url, response.status,
           response.headers.get("Content-Type"))
         : response);
     }
@@ -467,7 +482,7 @@
 
   // Plays `warmUp` (base64) in an instance of its own, unseen, and drops it once its first frame
   // is drawn. The engine compiles each of its functions when it first runs; this way a movie's
-  // start runs through what is already compiled. Playing on for a few frames more made the first
+  // start runs through what is already compiled, the engine's fetch of its movie included. Playing on for a few frames more made the first
   // movie no quicker, and the engine ready later.
   const RehearsalLimitMs = 5000; // however it went
   let endRehearsal = () => {};
@@ -480,7 +495,8 @@
       p.addEventListener("firstframe", () => resolve(), { once: true });
       setTimeout(resolve, RehearsalLimitMs);
     }).then(() => { endRehearsal = () => {}; });
-    p.ruffle().load({ data: fromBase64(warmUp), swfFileName: "warmup.swf" })
+    rehearsalMovie = fromBase64(warmUp).buffer;
+    p.ruffle().load({ url: rehearsalAddress })
       .catch((e) => console.warn("Warm-up movie:", e));
     return played.then(() => release(p));
   };
