@@ -5,6 +5,7 @@
 #include "window/cataloguestrip.h"
 #include "window/form21.h"
 #include "window/metropolisstyle.h"
+#include "window/screenfit.h"
 #include "window/stylecatalogue.h"
 
 #include <QApplication>
@@ -100,12 +101,15 @@ void TestForm21::windowShape()
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Form21"));
     QVERIFY(!m_form->mask().contains(QPoint(5, 4)));
     QVERIFY(m_form->mask().contains(QPoint(600, 425)));
-    QCOMPARE(Form21::screenCentre(Form21::Size, QRect(0, 0, 1920, 1040), QRect(0, 0, 1920, 1080)),
+    QCOMPARE(Form21::screenCentre(ScreenFit::WindowSize, QRect(0, 0, 1920, 1040),
+                                  QRect(0, 0, 1920, 1080)),
              QPoint(360, 95));
-    QCOMPARE(Form21::screenCentre(Form21::Size, QRect(0, 0, 1025, 767), QRect(0, 0, 1025, 767)),
-             QPoint(0, 0)); // (-87, -41) raised to the desktop's edges
-    QCOMPARE(Form21::screenCentre(Form21::Size, QRect(0, 0, 1201, 851), QRect(0, 0, 1201, 851)),
-             QPoint(0, 0));
+    QCOMPARE(
+        Form21::screenCentre(ScreenFit::WindowSize, QRect(0, 0, 1025, 767), QRect(0, 0, 1025, 767)),
+        QPoint(0, 0)); // (-87, -41) raised to the desktop's edges
+    QCOMPARE(
+        Form21::screenCentre(ScreenFit::WindowSize, QRect(0, 0, 1201, 851), QRect(0, 0, 1201, 851)),
+        QPoint(0, 0));
     const auto *frameButton = m_form->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
     QCOMPARE(frameButton->geometry(), QRect(1105, 389, 70, 67));
     QVERIFY(frameButton->autoRaise());
@@ -230,7 +234,7 @@ void TestForm21::pageClickBringsTheWheelBack()
 
 void TestForm21::everyTileDeliversItsOwnRow()
 {
-    QSignalSpy spy(m_form.get(), &Form21::tileClicked);
+    QSignalSpy spy(m_form->strip(), &CatalogueStrip::tileClicked);
     for (const MovieEntry &entry : MovieTable::rows()) {
         auto *tile = m_form->findChild<QToolButton *>(entry.Tile);
         QVERIFY(tile);
@@ -245,7 +249,7 @@ void TestForm21::everyTileDeliversItsOwnRow()
 
 void TestForm21::clickBetweenTilesPlaysNothing()
 {
-    QSignalSpy spy(m_form.get(), &Form21::tileClicked);
+    QSignalSpy spy(m_form->strip(), &CatalogueStrip::tileClicked);
     m_form->setFocus();
     // Between column 1 and column 2 of page 1, in the first row's band.
     QWidget *strip = scrollBox()->widget();
@@ -264,8 +268,9 @@ void TestForm21::tileReportsItsClickBeforeRepainting()
     tile->installEventFilter(&paints);
     int paintsAtClick = -1;
     // Only the window: the movie is not played (with no server, that would end in a message box).
-    disconnect(m_form.get(), &Form21::tileClicked, nullptr, nullptr);
-    connect(m_form.get(), &Form21::tileClicked, this, [&] { paintsAtClick = paints.count; });
+    disconnect(m_form->strip(), &CatalogueStrip::tileClicked, nullptr, nullptr);
+    connect(m_form->strip(), &CatalogueStrip::tileClicked, this,
+            [&] { paintsAtClick = paints.count; });
     QTest::mouseClick(tile, Qt::LeftButton);
     QCOMPARE(paintsAtClick, 0);
     QTRY_VERIFY(paints.count > 0); // it is still drawn pressed and released, a frame later

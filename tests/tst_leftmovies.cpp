@@ -1,6 +1,7 @@
 // A movie the user left fetches nothing more and says nothing more: whenever it is left, it is
 // fetched once, by the download that fills the cache, and what its page still sends is dropped.
 #include "app/catalogue.h"
+#include "app/playback.h"
 #include "boxmovie.h"
 #include "catalogueuser.h"
 #include "filecontents.h"
@@ -15,7 +16,6 @@
 #include "realsizemovie.h"
 #include "testmain.h"
 #include "window/form21.h"
-#include "window/playback.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,6 +4,7 @@
 #include "boxwatcher.h"
 #include "filecontents.h"
 #include "movies/moviecache.h"
+#include "movies/moviedownloads.h"
 #include "movies/movietable.h"
 #include "movies/offlinekeeper.h"
 #include "movieserver.h"
@@ -11,7 +12,6 @@
 #include "testmain.h"
 #include "window/form21.h"
 #include "window/metropolisstyle.h"
-#include "window/playback.h"
 #include "window/stylecatalogue.h"
 
 #include <QDir>
@@ -111,7 +111,7 @@ void TestOffline::makeWindow()
 {
     m_form = Catalogue::build(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
                               ExitLink::Opener());
-    m_form->findChild<Playback *>()->setStallTimeout(700);
+    m_form->findChild<MovieDownloads *>()->setStallTimeout(700);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -248,7 +248,6 @@ void TestOffline::keepingTheCollectionWithFaults()
     };
     makeWindow();
     OfflineKeeper *keeper = m_form->findChild<OfflineKeeper *>();
-    keeper->setStallTimeout(700);
 
     // At every request, the movies asked for but not yet ended: never more than two.
     int ended = 0;

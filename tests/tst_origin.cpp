@@ -2,6 +2,7 @@
 // when that site's crossdomain.xml admits it, browser pages only after a click. 127.0.0.1 is
 // the movie server; 127.0.0.2 stands for another site.
 #include "app/catalogue.h"
+#include "app/playback.h"
 #include "boxwatcher.h"
 #include "movies/movietable.h"
 #include "movieserver.h"
@@ -12,7 +13,6 @@
 #include "swfwriter.h"
 #include "testmain.h"
 #include "window/form21.h"
-#include "window/playback.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "window/form21.h"
 #include "window/pictures.h"
 #include "window/rawpicture.h"
+#include "window/screenfit.h"
 
 #include <QFile>
 #include <QImage>
@@ -89,7 +90,7 @@ void TestPictures::background()
 void TestPictures::programHoldsTheFramePictureAsDrawn()
 {
     const QImage png(QStringLiteral(SOURCE_DIR "/window/pictures/background.png"));
-    const QImage held = Pictures::background(Form21::Size);
+    const QImage held = Pictures::background(ScreenFit::WindowSize);
     QCOMPARE(held.format(), QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(held, png.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }

@@ -1,4 +1,5 @@
 #include "app/catalogue.h"
+#include "app/playback.h"
 #include "boxmovie.h"
 #include "boxwatcher.h"
 #include "catalogueuser.h"
@@ -6,6 +7,7 @@
 #include "moviecolour.h"
 #include "movies/filedownload.h"
 #include "movies/moviecache.h"
+#include "movies/moviedownloads.h"
 #include "movies/movietable.h"
 #include "movieserver.h"
 #include "pagescript.h"
@@ -14,7 +16,6 @@
 #include "screencolour.h"
 #include "testmain.h"
 #include "window/form21.h"
-#include "window/playback.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,7 +101,7 @@ void TestPlayback::init()
 void TestPlayback::makeWindow()
 {
     m_form = Catalogue::build(m_server->baseUrl(), m_executable, 0u, ExitLink::Opener());
-    playback()->setStallTimeout(700);
+    m_form->findChild<MovieDownloads *>()->setStallTimeout(700);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -370,7 +371,7 @@ void TestPlayback::closingDuringADownload()
     click(QStringLiteral("SpeedButton100"));
     QTRY_COMPARE(m_server->requests().size(), 1); // one transfer feeds the player and the cache
     // Part of the movie has reached the download when the window closes.
-    auto *transfer = playback()->findChild<QNetworkReply *>();
+    auto *transfer = m_form->findChild<QNetworkReply *>();
     QVERIFY(transfer);
     QSignalSpy arriving(transfer, &QNetworkReply::readyRead);
     QVERIFY(arriving.wait(10000));

@@ -11,6 +11,7 @@
 #include "testmain.h"
 #include "window/form21.h"
 #include "window/metropolisstyle.h"
+#include "window/screenfit.h"
 #include "window/stylecatalogue.h"
 #include "window/windowoutline.h"
 
@@ -59,7 +60,7 @@ private slots:
 private:
     QScreen *screen() const { return m_form->screen(); }
     qreal ratio() const { return screen()->devicePixelRatio(); }
-    double factor() const { return m_form->width() / double(Form21::Size.width()); }
+    double factor() const { return m_form->width() / double(ScreenFit::WindowSize.width()); }
     QScrollBar *bar() const
     {
         return m_form->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"))
@@ -128,17 +129,18 @@ void TestScreens::theWholeWindowIsOnTheScreen()
           screen()->geometry().width(), screen()->geometry().height(), ratio(), window.width(),
           window.height(), window.x(), window.y(), factor());
     QVERIFY(available.contains(window));
-    if (available.width() >= Form21::Size.width() && available.height() >= Form21::Size.height()) {
+    if (available.width() >= ScreenFit::WindowSize.width() &&
+        available.height() >= ScreenFit::WindowSize.height()) {
         // Where it fits, today's window exactly.
-        QCOMPARE(window.size(), Form21::Size);
+        QCOMPARE(window.size(), ScreenFit::WindowSize);
         QCOMPARE(m_form->mask(), WindowOutline::region(1.0));
-        QCOMPARE(window.topLeft(),
-                 Form21::screenCentre(Form21::Size, available, screen()->virtualGeometry()));
+        QCOMPARE(window.topLeft(), Form21::screenCentre(ScreenFit::WindowSize, available,
+                                                        screen()->virtualGeometry()));
         return;
     }
     // Scaled as one whole, keeping its proportions, and clear of the screen's edges.
     QVERIFY(factor() < 1.0);
-    QCOMPARE(window.height(), qRound(Form21::Size.height() * factor()));
+    QCOMPARE(window.height(), qRound(ScreenFit::WindowSize.height() * factor()));
     const bool clearSideways =
         window.left() - available.left() >= 9 && available.right() - window.right() >= 9;
     const bool clearUpright =

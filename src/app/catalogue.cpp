@@ -1,15 +1,18 @@
 #include "app/catalogue.h"
 
+#include "app/playback.h"
 #include "movies/cachefolder.h"
 #include "movies/cachewatcher.h"
+#include "movies/moviedownloads.h"
 #include "movies/movieverdicts.h"
 #include "movies/offlinekeeper.h"
 #include "player/player.h"
 #include "saves/savestore.h"
+#include "window/cataloguestrip.h"
 #include "window/form21.h"
-#include "window/playback.h"
 
 #include <QDir>
+#include <QNetworkAccessManager>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -26,7 +29,7 @@ constexpr int FirstFrameShownMs = 1000;
 std::unique_ptr<Form21> Catalogue::build(const QString &serverBase, const QString &executablePath,
                                          quint32 seed, ExitLink::Opener opener)
 {
-    auto window = std::make_unique<Form21>(executablePath, seed, std::move(opener));
+    auto window = std::make_unique<Form21>(seed, std::move(opener));
     new Catalogue(window.get(), serverBase, executablePath);
     return window;
 }
@@ -34,18 +37,23 @@ std::unique_ptr<Form21> Catalogue::build(const QString &serverBase, const QStrin
 Catalogue::Catalogue(Form21 *window, const QString &serverBase, const QString &executablePath)
     : QObject(window)
     , m_window(window)
+    // The window's child, made after this object: it goes after the parts that use it.
+    , m_network(new QNetworkAccessManager(window))
     , m_cacheFolder(new CacheFolder(executablePath, this))
     , m_verdicts(new MovieVerdicts(this))
-    , m_playback(new Playback(window->player(), m_verdicts, serverBase, m_cacheFolder, this))
+    , m_downloads(new MovieDownloads(m_network, m_verdicts, serverBase, m_cacheFolder, this))
+    , m_playback(new Playback(window->player(), m_verdicts, m_downloads, executablePath, this))
     , m_cacheWatcher(new CacheWatcher(m_cacheFolder, m_verdicts, this))
-    , m_offlineKeeper(new OfflineKeeper(m_verdicts, serverBase, m_cacheFolder, this))
+    , m_offlineKeeper(new OfflineKeeper(m_verdicts, m_downloads, m_cacheFolder, this))
     , m_saves(
           new SaveStore(QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
                             .filePath(QStringLiteral("saves.json")),
                         this))
 {
+    window->player()->setNetwork(m_network);
     window->player()->setSaveStore(m_saves);
-    connect(window, &Form21::tileClicked, m_playback, &Playback::PlayMovie);
+    connect(window->strip(), &CatalogueStrip::tileClicked, m_playback, &Playback::PlayMovie);
+    connect(window, &Form21::movieLeft, m_playback, &Playback::leaveMovie);
     connect(m_playback, &Playback::downloadFailed, window, &Form21::showDownloadError);
     connect(m_playback, &Playback::arriving, window, &Form21::showArriving);
 

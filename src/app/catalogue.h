@@ -11,13 +11,15 @@
 class CacheFolder;
 class CacheWatcher;
 class Form21;
+class MovieDownloads;
 class MovieVerdicts;
 class OfflineKeeper;
 class Playback;
+class QNetworkAccessManager;
 class SaveStore;
 
-// The program's parts, built and wired to the window they serve: the cache folder, what a click
-// plays, the offline marks, keeping every movie offline.
+// The program's parts, built and wired to the window they serve: the network, the cache folder,
+// what a click plays, the offline marks, keeping every movie offline, the movies' saves.
 class Catalogue : public QObject
 {
     Q_OBJECT
@@ -34,8 +36,10 @@ private:
     void keepOffline();
 
     Form21 *m_window;
+    QNetworkAccessManager *m_network;
     CacheFolder *m_cacheFolder;
     MovieVerdicts *m_verdicts;
+    MovieDownloads *m_downloads;
     Playback *m_playback;
     CacheWatcher *m_cacheWatcher;
     OfflineKeeper *m_offlineKeeper;

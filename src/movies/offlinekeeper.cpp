@@ -2,19 +2,16 @@
 
 #include "movies/cachefolder.h"
 #include "movies/filedownload.h"
+#include "movies/moviedownloads.h"
 #include "movies/movietable.h"
 #include "movies/movieverdicts.h"
 
-#include <QNetworkAccessManager>
-
-OfflineKeeper::OfflineKeeper(MovieVerdicts *verdicts, const QString &serverBase,
+OfflineKeeper::OfflineKeeper(MovieVerdicts *verdicts, MovieDownloads *downloads,
                              CacheFolder *folder, QObject *parent)
     : QObject(parent)
     , m_verdicts(verdicts)
-    , m_serverBase(serverBase)
+    , m_movieDownloads(downloads)
     , m_folder(folder)
-    , m_network(new QNetworkAccessManager(this))
-    , m_stallTimeoutMs(FileDownload::DefaultStallTimeoutMs)
 {
 }
 
@@ -32,7 +29,7 @@ void OfflineKeeper::start()
     // Files there but not judged yet are read first (most were, when the window showed), so
     // that the count of missing movies is right from the start.
     for (const MovieEntry &entry : MovieTable::rows()) {
-        const QString path = m_folder->filePath(entry);
+        const QString path = m_movieDownloads->destination(entry);
         if (m_verdicts->known(path))
             continue;
         ++m_asking;
@@ -49,7 +46,7 @@ void OfflineKeeper::begin()
 {
     QList<const MovieEntry *> missing;
     for (const MovieEntry &entry : MovieTable::rows()) {
-        if (m_verdicts->known(m_folder->filePath(entry)) != true)
+        if (m_verdicts->known(m_movieDownloads->destination(entry)) != true)
             missing.append(&entry);
     }
     if (!missing.isEmpty() && !m_folder->make()) {
@@ -81,7 +78,7 @@ void OfflineKeeper::startMore()
 {
     while (m_running && m_downloads.size() + m_asking < Parallel && m_next < m_queue.size()) {
         const MovieEntry *entry = m_queue.at(m_next++);
-        const QString dest = m_folder->filePath(*entry);
+        const QString dest = m_movieDownloads->destination(*entry);
         // A click may have fetched it meanwhile, or it was there but not yet judged.
         const std::optional<bool> cached = m_verdicts->known(dest);
         if (cached == true) {
@@ -110,9 +107,7 @@ void OfflineKeeper::startMore()
 
 void OfflineKeeper::download(const MovieEntry &entry)
 {
-    const QString dest = m_folder->filePath(entry);
-    auto *download = new FileDownload(m_network, m_serverBase + entry.RemotePath, dest, this);
-    download->setStallTimeout(m_stallTimeoutMs);
+    FileDownload *download = m_movieDownloads->make(entry, this);
     connect(download, &FileDownload::progress, this,
             [this, counted = qint64(0)](qint64 received, qint64) mutable {
                 m_bytes += received - counted;
@@ -128,10 +123,7 @@ void OfflineKeeper::download(const MovieEntry &entry)
 void OfflineKeeper::downloadFinished(FileDownload *download, bool ok)
 {
     m_downloads.removeOne(download);
-    download->deleteLater();
-    if (ok)
-        m_verdicts->vouch(download->destFile());
-    else
+    if (!ok)
         ++m_failed;
     movieEnded();
     startMore();

@@ -8,8 +8,8 @@
 
 class CacheFolder;
 class FileDownload;
+class MovieDownloads;
 class MovieVerdicts;
-class QNetworkAccessManager;
 
 // Keeps the whole collection in the cache folder for playing without a network: downloads every
 // movie not in it yet, two at a time, each as a click's download does.
@@ -19,13 +19,9 @@ class OfflineKeeper : public QObject
 public:
     static constexpr int Parallel = 2;
 
-    // serverBase and the folder as a click's playback gets them.
-    OfflineKeeper(MovieVerdicts *verdicts, const QString &serverBase, CacheFolder *folder,
+    OfflineKeeper(MovieVerdicts *verdicts, MovieDownloads *downloads, CacheFolder *folder,
                   QObject *parent = nullptr);
     ~OfflineKeeper() override;
-
-    // For tests, which cannot wait for the usual stall time-out.
-    void setStallTimeout(int milliseconds) { m_stallTimeoutMs = milliseconds; }
 
     bool isRunning() const { return m_running; }
     // Does nothing while running. When the cache folder is not there and cannot be made, nothing
@@ -49,10 +45,8 @@ private:
     void movieEnded();
 
     MovieVerdicts *m_verdicts;
-    QString m_serverBase;
+    MovieDownloads *m_movieDownloads;
     CacheFolder *m_folder;
-    QNetworkAccessManager *m_network;
-    int m_stallTimeoutMs;
     QList<const MovieEntry *> m_queue;
     qsizetype m_next = 0;
     QList<FileDownload *> m_downloads;

@@ -77,7 +77,7 @@ void Player::startEngine()
         const MemoryTuning::ForChildren engineProcesses; // they start with the first profile
         m_profile = EngineSetup::makeProfile(this); // off the record: nothing is written to disk
     }
-    m_scheme = new PlayerScheme(this);
+    m_scheme = new PlayerScheme(m_network, this);
     m_profile->installUrlSchemeHandler(PlayerScheme::name(), m_scheme);
     m_profile->setUrlRequestInterceptor(new RequestBlocker(this));
     m_profile->setHttpCacheType(QQuickWebEngineProfile::MemoryHttpCache);
@@ -143,9 +143,6 @@ void Player::warmUp()
     if (m_profile)
         return;
     queueWarmUp();
-    // The instance built ahead is built at the size movies play at.
-    if (parentWidget())
-        setGeometry(parentWidget()->contentsRect());
     startEngine();
     if (!isVisible())
         lieUnder();

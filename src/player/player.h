@@ -11,6 +11,7 @@
 
 class HangWatchdog;
 class QColor;
+class QNetworkAccessManager;
 class QSizeF;
 class PlayerPage;
 class PlayerScheme;
@@ -38,6 +39,9 @@ public:
     // until the next call: a movie or a machine that kills it at once would make a loop.
     static constexpr int RestartPauseMs = 5000;
 
+    // The program's network, which whatever a movie fetches goes through: set before the first
+    // movie or warm-up.
+    void setNetwork(QNetworkAccessManager *network) { m_network = network; }
     // Where movies keep their saves; without one, nothing a movie saves is kept.
     void setSaveStore(SaveStore *store) { m_saveStore = store; }
 
@@ -125,6 +129,7 @@ private:
     int m_movie = 0;       // the playing movie's; 0 for none
     int m_warmUpMovie = 0; // the last warm-up's
     QPointer<StreamDevice> m_feed;
+    QNetworkAccessManager *m_network = nullptr;
     SaveStore *m_saveStore = nullptr;
     // The addresses of the last movies handed to the page, by number: a movie's saves may still
     // come once it has been dropped for the next one.

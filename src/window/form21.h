@@ -20,19 +20,15 @@ class Form21 : public QWidget
 {
     Q_OBJECT
 public:
-    // executablePath: the program's file, beside which the frame button finds no movie file.
-    Form21(const QString &executablePath, quint32 seed, ExitLink::Opener opener,
-           QWidget *parent = nullptr);
-
-    // Its size in the platform's scaled pixels where it fits the screen; on a smaller one it is
-    // scaled down as one whole (ScreenFit).
-    static constexpr QSize Size{1200, 850};
+    Form21(quint32 seed, ExitLink::Opener opener, QWidget *parent = nullptr);
 
     // Where a window of that size goes: centred on the primary screen's work area, kept on the
     // desktop.
     static QPoint screenCentre(const QSize &window, const QRect &workArea, const QRect &desktop);
 
     Player *player() const { return m_shockwaveFlash1; }
+    // Its tiles tell which movie is clicked.
+    CatalogueStrip *strip() const { return m_scrollBox1; }
 
     void showDownloadError();
     // A movie not in the cache is on its way: bytes received, of `total` (-1 if not known).
@@ -44,7 +40,8 @@ public:
     void showCacheFolderMissing(const QString &folder);
 
 signals:
-    void tileClicked(const MovieEntry &entry);
+    // The user left the movie: the player is taken from the screen, and is to play no movie.
+    void movieLeft();
     void keepOfflineClicked();
     void keepOfflineCancelled();
     // The window is on screen, drawn for the first time.
@@ -61,10 +58,11 @@ private:
     void Image2Click();
     void SpeedButton1Click();
     void leaveMovie();
+    // Over the whole panel, the size movies play at.
+    void placePlayer();
     void hideArriving();
     QRect scaled(const QRect &rect) const;
 
-    QString m_executablePath;
     ExitLink::Opener m_opener;
     double m_scale; // ScreenFit's factor for the screen the window opens on
     int m_sjs = 0;

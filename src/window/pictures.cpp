@@ -1,7 +1,6 @@
 #include "window/pictures.h"
 
 #include "movies/tileplacement.h"
-#include "window/form21.h"
 #include "window/rawpicture.h"
 #include "window/screenfit.h"
 
@@ -63,7 +62,8 @@ void Pictures::preload()
 QImage Pictures::background(const QSize &pixels)
 {
     QImage image;
-    if (pixels.width() > Form21::Size.width() || pixels.height() > Form21::Size.height()) {
+    if (pixels.width() > ScreenFit::WindowSize.width() ||
+        pixels.height() > ScreenFit::WindowSize.height()) {
         image.load(QStringLiteral(":/pictures/background@2x.png"));
     } else {
         const QResource raw(QStringLiteral(":/pictures/background.argb"));

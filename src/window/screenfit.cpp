@@ -1,7 +1,5 @@
 #include "window/screenfit.h"
 
-#include "window/form21.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -9,7 +7,7 @@
 
 double ScreenFit::factor(const QSize &available)
 {
-    const QSize window = Form21::Size;
+    const QSize window = WindowSize;
     if (available.width() >= window.width() && available.height() >= window.height())
         return 1.0;
     return std::min(double(available.width() - 2 * Margin) / window.width(),

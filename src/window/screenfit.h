@@ -2,12 +2,14 @@
 
 #include <QRect>
 
-// How the catalogue window fits the screen it opens on: at its own size (Form21::Size, in the
-// platform's scaled pixels) when that fits the work area, and otherwise scaled down as one whole,
-// with a margin around. Every place and size in the window goes through scaled().
+// How the catalogue window fits the screen it opens on: at its own size (WindowSize) when that
+// fits the work area, and otherwise scaled down as one whole, with a margin around. Every place
+// and size in the window goes through scaled().
 class ScreenFit
 {
 public:
+    // The window's size in the platform's scaled pixels, where it fits the screen.
+    static constexpr QSize WindowSize{1200, 850};
     static constexpr int Margin = 10; // around a scaled-down window, in the screen's pixels
 
     // The factor for a work area of `available` scaled pixels; 1 where the window fits.

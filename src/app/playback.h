@@ -6,30 +6,29 @@
 #include <QPointer>
 #include <QString>
 
-class CacheFolder;
 class FileDownload;
+class MovieDownloads;
 class MovieVerdicts;
 class Player;
-class QNetworkAccessManager;
 
 // What a tile click does: play the movie from the cache folder when its file is there,
 // otherwise from the movie server while the same file downloads into the cache, so that the
-// next click is local.
+// next click is local. And what leaving a movie does.
 class Playback : public QObject
 {
     Q_OBJECT
 public:
-    Playback(Player *player, MovieVerdicts *verdicts, const QString &serverBase,
-             CacheFolder *folder, QObject *parent = nullptr);
+    // executablePath: the program's file, beside which leaving a movie finds no movie file.
+    Playback(Player *player, MovieVerdicts *verdicts, MovieDownloads *downloads,
+             const QString &executablePath, QObject *parent = nullptr);
 
     void PlayMovie(const MovieEntry &entry);
+    // The player is left with no movie.
+    void leaveMovie();
 
     // The remote address and the cache path of the movie clicked last.
     QString SourceFile() const { return m_sourceFile; }
     QString DestFile() const { return m_destFile; }
-
-    // For tests, which cannot wait for the usual stall time-out.
-    void setStallTimeout(int milliseconds) { m_stallTimeoutMs = milliseconds; }
 
 signals:
     // The movie could not be fetched: the player refused its address or the download failed.
@@ -41,16 +40,14 @@ signals:
 private:
     void playFromCache();
     void playFromServer();
-    void downloadFinished(FileDownload *download, bool ok);
 
     Player *m_player;
     MovieVerdicts *m_verdicts;
-    QString m_serverBase;
-    CacheFolder *m_folder;
+    MovieDownloads *m_downloads;
+    QString m_executablePath;
+    MovieEntry m_entry;
     QString m_sourceFile;
     QString m_destFile;
-    QNetworkAccessManager *m_network;
     QPointer<FileDownload> m_feeding;
-    int m_stallTimeoutMs;
     int m_clicks = 0;
 };
