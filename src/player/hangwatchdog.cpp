@@ -1,5 +1,6 @@
 #include "player/hangwatchdog.h"
 
+#include "player/pagecall.h"
 #include "player/playerpage.h"
 
 #include <QDebug>
@@ -46,9 +47,9 @@ HangWatchdog::HangWatchdog(PlayerPage *page, QObject *parent)
     connect(&m_stuckAgain, &QTimer::timeout, this, &HangWatchdog::lookAgain);
 }
 
-bool HangWatchdog::admit(bool movieRunning)
+bool HangWatchdog::admit()
 {
-    if (!movieRunning || !m_unanswered.isValid())
+    if (!m_movieRunning || !m_unanswered.isValid())
         return true;
     const qint64 leftMs = StuckMs - m_unanswered.elapsed();
     if (leftMs > 0) {
@@ -58,15 +59,21 @@ bool HangWatchdog::admit(bool movieRunning)
     return !endIfStuck(); // known stuck already: the call is made in the new renderer, no wait
 }
 
-void HangWatchdog::run(const QString &script, bool movieRunning)
+void HangWatchdog::run(const PageCall &call)
 {
     // Only a movie's script can keep the page from answering for long.
-    const int call = m_watch.sent(movieRunning);
+    const int sent = m_watch.sent(std::exchange(m_movieRunning, call.startsMovie()));
     m_probe.stop(); // until the page starts this movie's frames
-    m_page->runJavaScript(script, [this, call](const QVariant &) {
+    m_page->runJavaScript(call.script(), [this, sent](const QVariant &) {
         m_sinceAnswer.start(m_page->renderProcessPid());
-        m_watch.answered(call);
+        m_watch.answered(sent);
     });
+}
+
+void HangWatchdog::movieStarted()
+{
+    if (m_movieRunning)
+        m_probe.start();
 }
 
 void HangWatchdog::probe()
@@ -130,5 +137,6 @@ bool HangWatchdog::rendererEnded()
     m_probeLimit.stop();
     m_stuckAgain.stop();
     m_unanswered.invalidate();
+    m_movieRunning = false;
     return std::exchange(m_ending, false);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 
+class PageCall;
 class PlayerPage;
 
 // Tells a page stuck in a movie's script from one that is only slow, and ends a stuck page's
@@ -32,14 +33,13 @@ public:
 
     explicit HangWatchdog(PlayerPage *page, QObject *parent = nullptr);
 
-    // A call is about to go to a page that may be running a movie (`movieRunning`). False if
-    // that page was stuck long enough already and its renderer is being ended: the call is then
-    // for the new renderer.
-    bool admit(bool movieRunning);
-    // Runs `script` in the page, timed if a movie runs in it.
-    void run(const QString &script, bool movieRunning);
-    // The movie's own frames run now.
-    void movieStarted() { m_probe.start(); }
+    // A call is about to go to the page. False if the page, running a movie, was stuck long
+    // enough already and its renderer is being ended: the call is then for the new renderer.
+    bool admit();
+    // Makes the call in the page, timed if a movie runs in it.
+    void run(const PageCall &call);
+    // The movie the page runs has its own frames running now.
+    void movieStarted();
     // The page's renderer ended: what was waited for is forgotten. True if this ended it.
     bool rendererEnded();
 
@@ -54,9 +54,10 @@ private:
     PlayerPage *m_page;
     CallWatch m_watch{StuckMs};
     QTimer m_probe;
-    QElapsedTimer m_unanswered; // since the probe the page has not answered yet was made
-    ThreadClock m_sinceAnswer;  // since the page last answered a call or a probe
-    QTimer m_probeLimit;        // for a call made behind that probe
-    QTimer m_stuckAgain;        // the next look at a page that waited rather than ran
+    QElapsedTimer m_unanswered;  // since the probe the page has not answered yet was made
+    ThreadClock m_sinceAnswer;   // since the page last answered a call or a probe
+    QTimer m_probeLimit;         // for a call made behind that probe
+    QTimer m_stuckAgain;         // the next look at a page that waited rather than ran
+    bool m_movieRunning = false; // a movie's call was made and no other since: it may be stuck
     bool m_ending = false;
 };

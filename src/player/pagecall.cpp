@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <utility>
+
 namespace
 {
 
@@ -28,35 +30,53 @@ QJsonObject savesObject(const MovieSaves &saves)
 
 } // namespace
 
-QString PageCall::load(int movie, const QUrl &address, const MovieSaves &saves)
+PageCall::PageCall(QString script, bool startsMovie)
+    : m_script(std::move(script))
+    , m_startsMovie(startsMovie)
 {
-    return call(PageMessage::Load,
-                {movie, address.toString(QUrl::FullyEncoded), savesObject(saves)});
 }
 
-QString PageCall::loadBytes(int movie, const QByteArray &bytes, const QUrl &source,
-                            const MovieSaves &saves)
+PageCall PageCall::load(int movie, const QUrl &address, const MovieSaves &saves)
 {
-    return call(PageMessage::LoadBytes, {movie, QString::fromLatin1(bytes.toBase64()),
-                                         source.toString(), savesObject(saves)});
+    return {
+        call(PageMessage::Load, {movie, address.toString(QUrl::FullyEncoded), savesObject(saves)}),
+        true};
 }
 
-QString PageCall::loadFile(int movie, const QUrl &file, const MovieSaves &saves)
+PageCall PageCall::loadBytes(int movie, const QByteArray &bytes, const QUrl &source,
+                             const MovieSaves &saves)
 {
-    return call(PageMessage::LoadFile, {movie, file.toString(), savesObject(saves)});
+    return {call(PageMessage::LoadBytes, {movie, QString::fromLatin1(bytes.toBase64()),
+                                          source.toString(), savesObject(saves)}),
+            true};
 }
 
-QString PageCall::stopAndPrepare()
+PageCall PageCall::loadFile(int movie, const QUrl &file, const MovieSaves &saves)
 {
-    return call(PageMessage::Stop) + QLatin1Char(';') + call(PageMessage::Prepare);
+    return {call(PageMessage::LoadFile, {movie, file.toString(), savesObject(saves)}), true};
 }
 
-QString PageCall::warmUp(int movie, const QByteArray &bytes)
+PageCall PageCall::stopAndPrepare()
 {
-    return call(PageMessage::WarmUp, {movie, QString::fromLatin1(bytes.toBase64())});
+    return PageCall(call(PageMessage::Stop), false).then({call(PageMessage::Prepare), false});
 }
 
-QString PageCall::sizeShown()
+PageCall PageCall::warmUp(int movie, const QByteArray &bytes)
 {
-    return call(PageMessage::SizeShown);
+    return {call(PageMessage::WarmUp, {movie, QString::fromLatin1(bytes.toBase64())}), false};
+}
+
+PageCall PageCall::sizeShown()
+{
+    return {call(PageMessage::SizeShown), false};
+}
+
+PageCall PageCall::then(const PageCall &next) const
+{
+    if (isEmpty())
+        return next;
+    if (next.isEmpty())
+        return *this;
+    // Nothing follows a movie's call but the warm-up, which leaves a movie be.
+    return {m_script + QLatin1Char(';') + next.m_script, m_startsMovie || next.m_startsMovie};
 }

@@ -71,8 +71,9 @@ Player::~Player()
 
 void Player::startEngine()
 {
-    if (m_profile)
+    if (m_engine != EngineState::Off)
         return;
+    moveTo(EngineState::Loading);
     {
         const MemoryTuning::ForChildren engineProcesses; // they start with the first profile
         m_profile = EngineSetup::makeProfile(this); // off the record: nothing is written to disk
@@ -105,7 +106,7 @@ void Player::startEngine()
         emit prepared();
     });
     connect(m_page, &PlayerPage::started, this, [this](int movie) {
-        if (m_movieRunning && isPlaying(movie))
+        if (isPlaying(movie))
             m_watchdog->movieStarted();
     });
     connect(m_page, &PlayerPage::firstFrame, this, &Player::pageFirstFrame);
@@ -114,8 +115,9 @@ void Player::startEngine()
             emit movieFailed(reason);
     });
     connect(m_page, &PlayerPage::loadFinished, this, [this](bool ok) {
-        m_pageLoaded = ok;
-        m_engineDown = m_engineDown && !ok; // a load the engine had begun came through
+        if (!ok || (m_engine != EngineState::Loading && m_engine != EngineState::Down))
+            return;
+        moveTo(EngineState::WarmingUp);
         runPending();
     });
     connect(m_page, &PlayerPage::renderProcessTerminated, this, &Player::rendererEnded);
@@ -133,14 +135,14 @@ void Player::startEngine()
     connect(m_handover, &SizeHandover::drawnAtNewSize, this, &Player::drawnAtNewSize);
     // Not a call of run(): it is no movie's, and nothing is made again of it after a restart.
     connect(m_handover, &SizeHandover::markSeen, this,
-            [this] { m_page->runJavaScript(PageCall::sizeShown()); });
+            [this] { m_page->runJavaScript(PageCall::sizeShown().script()); });
     connect(m_page, &PlayerPage::resized, m_handover, &SizeHandover::pageResized);
     m_page->load();
 }
 
 void Player::warmUp()
 {
-    if (m_profile)
+    if (m_engine != EngineState::Off)
         return;
     queueWarmUp();
     startEngine();
@@ -153,7 +155,7 @@ void Player::queueWarmUp()
     QFile file(QStringLiteral(":/page/warmup.swf"));
     file.open(QIODevice::ReadOnly);
     m_warmUpMovie = ++m_movies;
-    m_warmUpScript = PageCall::warmUp(m_warmUpMovie, file.readAll());
+    m_warmUp = PageCall::warmUp(m_warmUpMovie, file.readAll());
 }
 
 void Player::wake()
@@ -175,7 +177,7 @@ void Player::wake()
 void Player::rest()
 {
     const bool wasShowing = isShowing();
-    if (m_profile)
+    if (m_engine != EngineState::Off)
         lieUnder();
     else
         hide();
@@ -195,7 +197,7 @@ void Player::lieUnder()
     // The player's own widget lies under the strip meanwhile: nothing of it is seen.
     setUpdatesEnabled(false);
     QWidget::setVisible(true);
-    if (m_engineReady)
+    if (m_engine == EngineState::Ready)
         m_sleep.start();
 }
 
@@ -279,8 +281,8 @@ void Player::stop()
     m_source.clear();
     m_movie = 0;
     m_feed = nullptr;
-    if (!m_scheme)
-        return; // the engine never ran: there is no movie to drop
+    if (m_engine == EngineState::Off)
+        return; // there is no movie to drop
     m_scheme->setMovie(0, QUrl(), QString());
     // With no movie playing, the next movie's instance is built ahead.
     run(PageCall::stopAndPrepare());
@@ -301,53 +303,53 @@ void Player::openLink(const QUrl &url)
     QDesktopServices::openUrl(url);
 }
 
-void Player::run(const QString &script)
+void Player::moveTo(EngineState next)
+{
+    Q_ASSERT_X(mayMove(m_engine, next), "Player::moveTo", "a move the engine never makes");
+    m_engine = next;
+}
+
+void Player::run(const PageCall &call)
 {
     // Whatever the call, what the player knew and held of the last movie is past.
     if (m_handover) {
         m_handover->release();
         m_handover->setStage(QSizeF(), QColor());
     }
-    m_lastCall = m_pendingScript = script;
-    if (m_engineDown)
+    m_lastCall = m_pending = call;
+    if (m_engine == EngineState::Down)
         restartEngine();
-    else if (!m_watchdog->admit(m_movieRunning))
+    else if (!m_watchdog->admit())
         return; // the call is made in the new renderer
     runPending();
 }
 
 void Player::runPending()
 {
-    if (!m_pageLoaded || (m_warmUpScript.isEmpty() && m_pendingScript.isEmpty()))
-        return;
+    if (m_engine != EngineState::WarmingUp && m_engine != EngineState::Ready)
+        return; // the page is not there yet
     // A movie asked for before the page was there goes first; the warm-up then has nothing to do.
-    QString script = m_pendingScript;
-    if (!script.isEmpty() && !m_warmUpScript.isEmpty())
-        script += QLatin1Char(';');
-    script += m_warmUpScript;
-    m_warmUpScript.clear();
-    m_pendingScript.clear();
-    m_watchdog->run(script, std::exchange(m_movieRunning, !m_source.isEmpty()));
+    const PageCall call = std::exchange(m_pending, {}).then(std::exchange(m_warmUp, {}));
+    if (!call.isEmpty())
+        m_watchdog->run(call);
 }
 
 void Player::rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
 {
     const bool endedStuck = m_watchdog->rendererEnded();
-    m_pageLoaded = false;
-    m_movieRunning = false;
     if (endedStuck) {
         // The call that found it stuck never ran: it is made again in the new renderer.
-        m_pendingScript = m_lastCall;
+        m_pending = m_lastCall;
         restartEngine();
         return;
     }
     qWarning().noquote() << "The movie engine's renderer" << terminationName(status)
                          << "with exit code" << exitCode;
-    m_pendingScript.clear();
+    m_pending = {};
     emit engineLost();
     if (m_sinceRestart.isValid() && m_sinceRestart.elapsed() < RestartPauseMs) {
         qWarning().noquote() << "It ended again right after a restart: the next movie starts it";
-        m_engineDown = true;
+        moveTo(EngineState::Down);
         return;
     }
     restartEngine();
@@ -355,8 +357,7 @@ void Player::rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status
 
 void Player::restartEngine()
 {
-    m_engineDown = false;
-    m_engineReady = false;
+    moveTo(EngineState::Loading);
     m_sinceRestart.start();
     queueWarmUp();
     // A sleeping page draws nothing, and its warm-up would wait for a frame.
@@ -401,9 +402,9 @@ bool Player::isPlaying(int movie) const
 
 void Player::pageReady(int movie)
 {
-    if (movie != m_warmUpMovie)
+    if (movie != m_warmUpMovie || m_engine != EngineState::WarmingUp)
         return;
-    m_engineReady = true;
+    moveTo(EngineState::Ready);
     if (m_resting)
         m_sleep.start();
     emit engineReady();

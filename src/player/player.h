@@ -1,5 +1,8 @@
 #pragma once
 
+#include "player/enginestate.h"
+#include "player/pagecall.h"
+
 #include <QElapsedTimer>
 #include <QMap>
 #include <QPointer>
@@ -116,7 +119,8 @@ private:
     // The saves of the movie about to play, numbered m_movie, which came from `address`.
     MovieSaves savesOfNewMovie(const QUrl &address);
     void keepSave(int movie, const QString &key, const QByteArray *value);
-    void run(const QString &script);
+    void moveTo(EngineState next);
+    void run(const PageCall &call);
     void runPending();
 
     QQuickWebEngineProfile *m_profile = nullptr;
@@ -135,15 +139,12 @@ private:
     // come once it has been dropped for the next one.
     QMap<int, QUrl> m_saveAddresses;
     QElapsedTimer m_sinceUserAction;
-    // Sent once the page has loaded: the warm-up, then the last call (a movie, or none).
-    QString m_warmUpScript;
-    QString m_pendingScript;
-    QString m_lastCall;
-    bool m_pageLoaded = false;
+    EngineState m_engine = EngineState::Off;
+    // Made once the page is there: the last call (a movie, or none), then the warm-up.
+    PageCall m_pending;
+    PageCall m_warmUp;
+    PageCall m_lastCall; // made again in a new renderer when the page was stuck in it
     bool m_resting = false;
-    bool m_engineReady = false;
-    bool m_movieRunning = false; // handed to the page and not stopped: it may be stuck
-    bool m_engineDown = false;   // ended again right after a restart: starts with the next call
     QTimer m_sleep;
     HangWatchdog *m_watchdog = nullptr; // these two with the engine
     SizeHandover *m_handover = nullptr;
