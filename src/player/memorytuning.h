@@ -17,8 +17,9 @@ public:
     static void trim();
 
     // While one lives, this process keeps blocks of up to a few megabytes in its heaps: the
-    // network code's buffers are that big, and mapping and unmapping each of them took four times
-    // the CPU of the transfer itself. After, the usual thresholds again, and the heaps trimmed.
+    // network code's buffers are that big, and mapping and unmapping each of them cost more CPU
+    // than the transfer itself (docs/performance.md, "The player and its engine"). After, the
+    // usual thresholds again, and the heaps trimmed.
     class ForTransfers
     {
     public:

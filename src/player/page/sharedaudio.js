@@ -1,8 +1,9 @@
 "use strict";
 // The engine makes an AudioContext for each instance it builds, so one per movie, and this
-// Chromium keeps every AudioContext a page has made, even closed, for as long as the page lives:
-// the page grew by some 150 KB a movie. So the page makes one real context, and each instance
-// gets a context of its own on top of it that behaves as a new one does:
+// Chromium keeps every AudioContext a page has made, even closed, for as long as the page lives,
+// and the page grew with every movie (docs/performance.md, "The player and its engine"). So the
+// page makes one real context, and each instance gets a context of its own on top of it that
+// behaves as a new one does:
 //  - its clock starts at 0;
 //  - suspended, it is silent; the real one runs only while some instance's context runs (a
 //    running context costs CPU even when silent);
@@ -69,7 +70,7 @@
       this.nodes.clear();
       // Each of the engine's sample buffers and its "ended" handler hold each other, and the
       // buffer holds a share of the movie's mixer (its playing sounds, its last output): the
-      // engine frees none of it, about 100 KB a movie. The engine closes the context as it drops
+      // engine frees none of it. The engine closes the context as it drops
       // its audio; once that is over, each handler is released as the engine releases a handler
       // it drops, and the buffer and the mixer go with it.
       setTimeout(() => handlers.forEach((handler) => handler._wbg_cb_unref?.()));
