@@ -3,6 +3,7 @@
 #include "app/catalogue.h"
 #include "boxmovie.h"
 #include "boxwatcher.h"
+#include "catalogueuser.h"
 #include "filecontents.h"
 #include "movies/movietable.h"
 #include "movieserver.h"
@@ -63,15 +64,11 @@ void TestCacheHealing::initTestCase()
 // Each case starts afresh: a program folder, a server and a window of its own.
 void TestCacheHealing::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
+    makeProgramFolder(m_folder);
     m_cached = m_folder->filePath(QStringLiteral("cygs/052.swf"));
     m_server = std::make_unique<MovieServer>(m_served.path());
     QVERIFY(m_server->listen());
-    m_form = Catalogue::build(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
-                              ExitLink::Opener());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openCatalogue(m_form, m_server->baseUrl(), m_folder->filePath("catalogue"));
 }
 
 void TestCacheHealing::cleanup()

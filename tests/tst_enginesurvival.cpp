@@ -88,17 +88,12 @@ bool killSent(qint64 pid)
 
 void TestEngineSurvival::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
+    makeProgramFolder(m_folder);
     cache(First, boxMovie(FirstColour, Qt::white));
     cache(Next, boxMovie(NextColour, Qt::white));
     cache(Stuck, loopingMovie());
-    m_form =
-        Catalogue::build(QStringLiteral("http://127.0.0.1:9/"),
-                         m_folder->filePath(QStringLiteral("catalogue")), 0u, ExitLink::Opener());
-    QSignalSpy ready(player(), &Player::engineReady);
-    showActive(m_form.get());
-    QVERIFY(ready.wait(60000));
+    openCatalogue(m_form, QStringLiteral("http://127.0.0.1:9/"),
+                  m_folder->filePath(QStringLiteral("catalogue")), Opened::WarmedUp);
     m_boxes = std::make_unique<BoxWatcher>();
 }
 

@@ -1,4 +1,5 @@
 #include "app/catalogue.h"
+#include "catalogueuser.h"
 #include "movies/movietable.h"
 #include "movies/tileplacement.h"
 #include "testmain.h"
@@ -69,11 +70,8 @@ void TestForm21::initTestCase()
 
 void TestForm21::init()
 {
-    m_form = Catalogue::build(QStringLiteral("http://127.0.0.1:9"),
-                              QDir::temp().filePath(QStringLiteral("catalogue")), 0u,
-                              ExitLink::Opener());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openCatalogue(m_form, QStringLiteral("http://127.0.0.1:9"),
+                  QDir::temp().filePath(QStringLiteral("catalogue")));
 }
 
 void TestForm21::cleanup()

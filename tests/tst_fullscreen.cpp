@@ -144,14 +144,9 @@ bool nearlyAt(const QRect &seen, const QRect &expected)
 
 void TestFullScreen::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
-    m_form =
-        Catalogue::build(QStringLiteral("http://127.0.0.1:9/"),
-                         m_folder->filePath(QStringLiteral("catalogue")), 0u, ExitLink::Opener());
-    QSignalSpy ready(player(), &Player::engineReady);
-    showActive(m_form.get());
-    QVERIFY(ready.wait(60000));
+    makeProgramFolder(m_folder);
+    openCatalogue(m_form, QStringLiteral("http://127.0.0.1:9/"),
+                  m_folder->filePath(QStringLiteral("catalogue")), Opened::WarmedUp);
 }
 
 void TestFullScreen::cleanup()

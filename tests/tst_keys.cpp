@@ -47,17 +47,14 @@ private:
 
 void TestKeys::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
+    makeProgramFolder(m_folder);
     // One movie in the cache, so that a click plays it without a server.
     QFile movie(cachedMovie());
     QVERIFY(movie.open(QIODevice::WriteOnly));
     movie.write(boxMovie(Qt::white, Qt::red));
     movie.close();
-    m_form =
-        Catalogue::build(QStringLiteral("http://127.0.0.1:9"),
-                         m_folder->filePath(QStringLiteral("catalogue")), 0u, ExitLink::Opener());
-    showActive(m_form.get());
+    openCatalogue(m_form, QStringLiteral("http://127.0.0.1:9"),
+                  m_folder->filePath(QStringLiteral("catalogue")), Opened::Active);
     QCOMPARE(m_form->focusWidget(), scrollBox());
 }
 

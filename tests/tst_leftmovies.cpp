@@ -77,19 +77,15 @@ private:
 
 void TestLeftMovies::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    makeProgramFolder(m_folder);
     m_served = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
     QFile cached(cacheFile(Cached));
     QVERIFY(cached.open(QIODevice::WriteOnly));
     cached.write(boxMovie(Qt::darkCyan, Qt::white));
     cached.close();
     m_server = std::make_unique<MovieServer>(m_served->path());
     QVERIFY(m_server->listen());
-    m_form = Catalogue::build(m_server->baseUrl(), m_folder->filePath(QStringLiteral("catalogue")),
-                              0u, ExitLink::Opener());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openCatalogue(m_form, m_server->baseUrl(), m_folder->filePath(QStringLiteral("catalogue")));
 }
 
 void TestLeftMovies::cleanup()

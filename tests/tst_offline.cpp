@@ -2,6 +2,7 @@
 // against the local movie server.
 #include "app/catalogue.h"
 #include "boxwatcher.h"
+#include "catalogueuser.h"
 #include "filecontents.h"
 #include "movies/moviecache.h"
 #include "movies/moviedownloads.h"
@@ -93,8 +94,7 @@ void TestOffline::initTestCase()
 
 void TestOffline::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
+    makeProgramFolder(m_folder);
     m_dataHome = std::make_unique<QTemporaryDir>();
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome->path()));
     m_server = std::make_unique<MovieServer>(QStringLiteral(DEMO_DIR));
@@ -109,11 +109,8 @@ void TestOffline::cleanup()
 
 void TestOffline::makeWindow()
 {
-    m_form = Catalogue::build(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
-                              ExitLink::Opener());
+    openCatalogue(m_form, m_server->baseUrl(), m_folder->filePath("catalogue"));
     m_form->findChild<MovieDownloads *>()->setStallTimeout(700);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
 QString TestOffline::cacheFile(const MovieEntry &entry) const
@@ -366,14 +363,10 @@ void TestOffline::usersFolderIsMadeForTheFirstMovieKept()
     QVERIFY(QDir(m_folder->filePath(QStringLiteral("cygs"))).removeRecursively());
     const QString usersFolder = m_dataHome->filePath(QStringLiteral("Catalogue/cygs"));
     const MovieEntry &clicked = MovieTable::rows().at(3);
-    m_form = Catalogue::build(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
-                              ExitLink::Opener());
-    QSignalSpy ready(m_form->findChild<Player *>(), &Player::engineReady);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openCatalogue(m_form, m_server->baseUrl(), m_folder->filePath("catalogue"));
     m_unmarked.insert(clicked.Tile, tileOnScreen(clicked));
     // The marks follow the cache from then on, before the folder is there.
-    QTRY_VERIFY_WITH_TIMEOUT(!ready.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->player()->isReady(), 30000);
     QVERIFY(!QFileInfo::exists(m_dataHome->filePath(QStringLiteral("Catalogue"))));
 
     click(button(clicked.Tile));

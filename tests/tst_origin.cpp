@@ -4,6 +4,7 @@
 #include "app/catalogue.h"
 #include "app/playback.h"
 #include "boxwatcher.h"
+#include "catalogueuser.h"
 #include "movies/movietable.h"
 #include "movieserver.h"
 #include "pagescript.h"
@@ -94,14 +95,12 @@ private:
     std::unique_ptr<MovieServer> m_server;
     std::unique_ptr<MovieServer> m_other;
     std::unique_ptr<Form21> m_form;
-    std::unique_ptr<QSignalSpy> m_engineReady;
     QList<QUrl> m_opened;
 };
 
 void TestOrigin::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
+    makeProgramFolder(m_folder);
     m_server = std::make_unique<MovieServer>(m_movieRoot.path());
     QVERIFY(m_server->listen());
     m_other = std::make_unique<MovieServer>(m_otherRoot.path());
@@ -114,12 +113,7 @@ void TestOrigin::init()
     warnings.clear();
     shownBy = qInstallMessageHandler(collectWarnings);
 
-    m_form = Catalogue::build(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
-                              ExitLink::Opener());
-    m_engineReady =
-        std::make_unique<QSignalSpy>(m_form->findChild<Player *>(), &Player::engineReady);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openCatalogue(m_form, m_server->baseUrl(), m_folder->filePath("catalogue"));
 }
 
 void TestOrigin::cleanup()
@@ -268,7 +262,7 @@ void TestOrigin::eachMovieStartsAfresh()
     swf.showFrame();
     QVERIFY(write(cachedMovie(), swf.bytes()));
 
-    QVERIFY(m_engineReady->count() || m_engineReady->wait(30000)); // the warm-up movie has played
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->player()->isReady(), 30000); // the warm-up movie has played
     for (int play = 1; play <= 2; ++play) {
         click();
         QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), play, 20000);

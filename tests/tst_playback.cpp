@@ -89,9 +89,8 @@ private:
 
 void TestPlayback::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    makeProgramFolder(m_folder);
     m_served = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
     m_executable = m_folder->filePath(QStringLiteral("catalogue"));
     m_server = std::make_unique<MovieServer>(m_served->path());
     QVERIFY(m_server->listen());
@@ -100,10 +99,8 @@ void TestPlayback::init()
 
 void TestPlayback::makeWindow()
 {
-    m_form = Catalogue::build(m_server->baseUrl(), m_executable, 0u, ExitLink::Opener());
+    openCatalogue(m_form, m_server->baseUrl(), m_executable);
     m_form->findChild<MovieDownloads *>()->setStallTimeout(700);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
 void TestPlayback::cleanup()
@@ -298,10 +295,7 @@ void TestPlayback::missingCacheFolderIsNotCreated()
 void TestPlayback::refusedAddressShowsTheMessageAndDownloadsNothing()
 {
     // A server base the player cannot fetch from: the player refuses the address.
-    m_form =
-        Catalogue::build(QStringLiteral("ftp://127.0.0.1"), m_executable, 0u, ExitLink::Opener());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openCatalogue(m_form, QStringLiteral("ftp://127.0.0.1"), m_executable);
     BoxWatcher boxes;
     click(QStringLiteral("SpeedButton100"));
     QTRY_COMPARE(boxes.texts, QStringList{DownloadError});

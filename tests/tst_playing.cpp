@@ -1,6 +1,7 @@
 // Movies played through the real engine in a real window, checked by the pixels on screen.
 #include "app/catalogue.h"
 #include "boxmovie.h"
+#include "catalogueuser.h"
 #include "moviecolour.h"
 #include "movies/moviecache.h"
 #include "movies/movietable.h"
@@ -46,7 +47,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<MovieServer> m_server;
     std::unique_ptr<Form21> m_form;
-    std::unique_ptr<QSignalSpy> m_engineReady;
 };
 
 namespace
@@ -70,21 +70,14 @@ bool near(QColor a, QColor b)
 
 void TestPlaying::initTestCase()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
+    makeProgramFolder(m_folder);
     m_server = std::make_unique<MovieServer>(QStringLiteral(DEMO_DIR));
     QVERIFY(m_server->listen());
-    m_form = Catalogue::build(m_server->baseUrl(), m_folder->filePath("catalogue"), 0u,
-                              ExitLink::Opener());
-    m_engineReady =
-        std::make_unique<QSignalSpy>(m_form->findChild<Player *>(), &Player::engineReady);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openCatalogue(m_form, m_server->baseUrl(), m_folder->filePath("catalogue"));
 }
 
 void TestPlaying::cleanupTestCase()
 {
-    m_engineReady.reset();
     m_form.reset();
     m_server.reset();
 }
@@ -216,7 +209,7 @@ void TestPlaying::aShaderThatFailsFailsItsProgram()
     // The page answers the engine's questions about a shader itself, and leaves the verdict to
     // the program's link: a shader that does not compile must still fail it, with a log.
     auto *player = m_form->findChild<Player *>();
-    QVERIFY(m_engineReady->count() || m_engineReady->wait(30000)); // nothing else being built
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->player()->isReady(), 30000); // nothing else being built
     const QVariant linked = pageScript(player, QStringLiteral(R"((() => {
         const gl = document.createElement("canvas").getContext("webgl2");
         const link = (body) => {
@@ -245,7 +238,7 @@ void TestPlaying::aPlayerRemovedWhileItsInstanceIsBuiltPlaysNothing()
     // instance must go once it is there, not play its movie unseen for the rest of the run.
     // Ruffle logs each instance it makes, once it is set up, and each it destroys.
     auto *player = m_form->findChild<Player *>();
-    QVERIFY(m_engineReady->count() || m_engineReady->wait(30000)); // nothing else being built
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->player()->isReady(), 30000); // nothing else being built
     QVERIFY(pageScript(player, QStringLiteral(R"((() => {
         window.instances = [];
         const log = console.log;

@@ -106,13 +106,9 @@ void TestSaves::cleanup()
 void TestSaves::start(MovieServer *server)
 {
     m_form.reset(); // the program before ends first, writing what its movies saved
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
-    m_form = Catalogue::build(server->baseUrl(), m_folder->filePath(QStringLiteral("catalogue")),
-                              0u, ExitLink::Opener());
-    QSignalSpy ready(player(), &Player::engineReady);
-    showActive(m_form.get());
-    QVERIFY(ready.wait(60000));
+    makeProgramFolder(m_folder);
+    openCatalogue(m_form, server->baseUrl(), m_folder->filePath(QStringLiteral("catalogue")),
+                  Opened::WarmedUp);
 }
 
 int TestSaves::shownCount() const

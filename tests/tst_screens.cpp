@@ -102,18 +102,15 @@ private:
 void TestScreens::init()
 {
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("cygs")));
+    makeProgramFolder(m_folder);
     // The tiles clicked play from the cache, each a movie of its own colour.
     for (const auto &[page, colour] : {std::pair(1, Qt::red), std::pair(10, Qt::blue)}) {
         QFile movie(cacheFile(firstOnPage(page)));
         QVERIFY(movie.open(QIODevice::WriteOnly));
         movie.write(boxMovie(colour, Qt::white));
     }
-    m_form =
-        Catalogue::build(QStringLiteral("http://127.0.0.1:9"),
-                         m_folder->filePath(QStringLiteral("catalogue")), 0u, ExitLink::Opener());
-    showActive(m_form.get());
+    openCatalogue(m_form, QStringLiteral("http://127.0.0.1:9"),
+                  m_folder->filePath(QStringLiteral("catalogue")), Opened::Active);
 }
 
 void TestScreens::cleanup()

@@ -66,6 +66,8 @@ public:
 
     // Starts the engine with no movie, so that the first movie starts quickly.
     void warmUp();
+    // The engine has warmed up, and a movie starts at once.
+    bool isReady() const { return m_engine == EngineState::Ready; }
 
     // The player is about to take a new size, and its window waits for drawnAtNewSize. Only then
     // are the view's renderings read: each read waits for that rendering to end.
