@@ -37,10 +37,14 @@ stage_y=420
 pids=()
 created_user=false
 installed=false
+cookie=
 cleanup() {
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
+    if [ -n "$cookie" ]; then
+        rm -f "$cookie"
+    fi
     if $installed; then
         apt-get remove -y -q -o DPkg::Lock::Timeout=300 catalogue >/dev/null || true
     fi
@@ -62,6 +66,23 @@ wait_for() {
     done
     return 1
 }
+
+if ! id "$user" >/dev/null 2>&1; then
+    useradd --create-home --shell /bin/bash "$user"
+    created_user=true
+fi
+rm -rf "$home/.local/share/Catalogue"
+# The display's cookie, in a file of that user's: a display that asks for one (xvfb-run's) lets
+# in only the clients that show it, and that user has no environment of root's.
+cookie=$(mktemp)
+xauth nlist "$DISPLAY" 2>/dev/null | xauth -q -f "$cookie" nmerge - 2>/dev/null || true
+chown "$user:" "$cookie"
+# A command, not a function: the program started with it in the background is that process.
+as_user=(setpriv --reuid="$user" --regid="$user" --init-groups
+    env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin DISPLAY="$DISPLAY"
+    XAUTHORITY="$cookie")
+"${as_user[@]}" xdpyinfo >/dev/null 2>&1 ||
+    skip "$user cannot open the display $DISPLAY with its cookie"
 
 # The demo collection on a free loopback port, and a package built for it: only the program and
 # what the package holds, in a tree of its own, so that the test's server is the package's.
@@ -95,17 +116,10 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "/usr/share/icons/hicolor/256x256/apps/$icon.png" ] || fail "no icon named $icon"
 grep -qx 'Name=Catalogue' "$desktop" || fail "the menu entry has another name"
 
-if ! id "$user" >/dev/null 2>&1; then
-    useradd --create-home --shell /bin/bash "$user"
-    created_user=true
-fi
-rm -rf "$home/.local/share/Catalogue"
 # The menu entry's command, as a desktop session starts it; a link the program opens on closing
 # goes nowhere.
 command=$(sed -n 's/^Exec=//p' "$desktop" | tr -d '"')
-setpriv --reuid="$user" --regid="$user" --init-groups \
-    env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
-    BROWSER=true "$command" >"$work/program.log" 2>&1 &
+"${as_user[@]}" BROWSER=true "$command" >"$work/program.log" 2>&1 &
 program=$!
 pids+=("$program")
 

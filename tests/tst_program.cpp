@@ -16,8 +16,12 @@ class TestProgram : public QObject
 private slots:
     void frameButtonEndsTheProgramWithExitCodeZero_data();
     void frameButtonEndsTheProgramWithExitCodeZero();
+    void stopSignalEndsTheProgramWithExitCodeZero_data();
+    void stopSignalEndsTheProgramWithExitCodeZero();
 
 private:
+    static QProcessEnvironment environmentOf(const QTemporaryDir &home,
+                                             const QTemporaryDir &noDesktopFiles);
     static QString xdotool(const QStringList &arguments);
     static QList<qint64> childrenOf(qint64 parent);
     static QList<qint64> renderersOf(qint64 program);
@@ -59,6 +63,22 @@ QList<qint64> TestProgram::renderersOf(qint64 program)
     return renderers;
 }
 
+// The user's environment with a home of the test's own.
+QProcessEnvironment TestProgram::environmentOf(const QTemporaryDir &home,
+                                               const QTemporaryDir &noDesktopFiles)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    for (const char *name :
+         {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        environment.remove(QLatin1String(name));
+    // An exit link opens nothing: no browser is named, and no desktop file offers one for web
+    // addresses (xdg-open prefers those to BROWSER).
+    environment.insert(QStringLiteral("BROWSER"), QStringLiteral("true"));
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), noDesktopFiles.path());
+    return environment;
+}
+
 void TestProgram::frameButtonEndsTheProgramWithExitCodeZero_data()
 {
     QTest::addColumn<bool>("killRenderer");
@@ -76,20 +96,10 @@ void TestProgram::frameButtonEndsTheProgramWithExitCodeZero()
     // it has a runtime folder apart from the home for sockets and such.
     QTemporaryDir home;
     QTemporaryDir runtime;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    for (const char *name :
-         {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
-        environment.remove(QLatin1String(name));
-    // An exit link opens nothing: no browser is named, and no desktop file offers one for web
-    // addresses (xdg-open prefers those to BROWSER).
-    environment.insert(QStringLiteral("BROWSER"), QStringLiteral("true"));
     const QTemporaryDir noDesktopFiles;
-    environment.insert(QStringLiteral("XDG_DATA_DIRS"), noDesktopFiles.path());
-
     QProcess program;
     program.setProcessChannelMode(QProcess::MergedChannels);
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(environmentOf(home, noDesktopFiles));
     program.start(QStringLiteral(CATALOGUE_PROGRAM));
     QVERIFY(program.waitForStarted());
 
@@ -146,6 +156,41 @@ void TestProgram::frameButtonEndsTheProgramWithExitCodeZero()
             written << path;
     }
     QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char('\n'))));
+}
+
+void TestProgram::stopSignalEndsTheProgramWithExitCodeZero_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("Ctrl+C in a terminal") << SIGINT;
+    QTest::newRow("kill") << SIGTERM;
+}
+
+// Stopped as a terminal or a session stops it, once its engine runs, the program shuts down as
+// after a quit, and its terminal shows none of the engine's start-up report.
+void TestProgram::stopSignalEndsTheProgramWithExitCodeZero()
+{
+    QFETCH(int, signal);
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X display");
+    const QTemporaryDir home;
+    const QTemporaryDir noDesktopFiles;
+    QProcessEnvironment environment = environmentOf(home, noDesktopFiles);
+    environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(CATALOGUE_PROGRAM));
+    QVERIFY(program.waitForStarted());
+    // Peeked, not read: all it prints is looked at once it has ended.
+    QVERIFY2(QTest::qWaitFor([&] { return !renderersOf(program.processId()).isEmpty(); }, 30000),
+             qPrintable(QString::fromLocal8Bit(program.peek(program.bytesAvailable()))));
+
+    QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
+    QVERIFY(program.waitForFinished(20000));
+    const QString output = QString::fromLocal8Bit(program.readAll());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 0, qPrintable(output.right(2000)));
+    QVERIFY2(!output.contains(QLatin1String("qt.webenginecontext")), qPrintable(output));
 }
 
 QTEST_GUILESS_MAIN(TestProgram)

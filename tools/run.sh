@@ -8,25 +8,37 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/tools/setup.sh"
 bin="$root/build/bin"
 
-pids=()
+# Whatever ends the script, it stops what it started in this order: the program before the
+# display it draws on (which it would otherwise report lost), the movie server last.
+program_pid=
+xvfb_pid=
+server_pid=
+stop() {
+    if [ -n "$1" ]; then
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
+    fi
+}
 cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
+    stop "$program_pid"
+    stop "$xvfb_pid"
+    stop "$server_pid"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+# Ctrl+C and kill end the program as a quit does (exit code 0), and the script with it.
+trap 'exit 0' INT TERM
 
 server=$(sed -n 's/^CATALOGUE_MOVIE_SERVER:STRING=//p' "$root/build/CMakeCache.txt")
 if [[ "$server" =~ ^http://127\.0\.0\.1:([0-9]+)$ ]]; then
-    "$bin/movieserver" --root "$root/build/demo" --port "${BASH_REMATCH[1]}" &
-    pids+=($!)
+    # In a session of its own, as the virtual display is (tools/xvfb.sh): Ctrl+C in the terminal
+    # reaches the program alone, and the server is stopped after it.
+    setsid "$bin/movieserver" --root "$root/build/demo" --port "${BASH_REMATCH[1]}" &
+    server_pid=$!
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     . "$root/tools/xvfb.sh"
     start_virtual_display
-    pids+=("$xvfb_pid")
     "$bin/catalogue" &
     program_pid=$!
     shot="$root/build/screenshot.png"
@@ -41,7 +53,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "The catalogue runs on the virtual display $DISPLAY (process $program_pid)."
     echo "Screenshot: $shot"
     echo "Stop it with Ctrl+C, or: kill $program_pid"
-    wait "$program_pid" || true
 else
-    "$bin/catalogue" || true
+    "$bin/catalogue" &
+    program_pid=$!
 fi
+wait "$program_pid" || true

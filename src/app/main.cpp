@@ -7,6 +7,10 @@
 #include "window/pictures.h"
 #include "window/stylecatalogue.h"
 
+#ifdef Q_OS_LINUX
+#include "app/quitonsignal.h"
+#endif
+
 int main(int argc, char *argv[])
 {
     // Seeded before the window exists, so every run draws its exit link afresh.
@@ -14,6 +18,9 @@ int main(int argc, char *argv[])
 
     EngineSetup::apply();
     Application app(argc, argv);
+#ifdef Q_OS_LINUX
+    const QuitOnSignal quitOnSignal;
+#endif
     Pictures::preload();
     StyleCatalogue::trySetStyle(MetropolisStyle::styleName());
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -62,6 +63,9 @@ QString glRenderer()
 
 void apply()
 {
+    // The engine reports its GL, surface and flags as it starts: for a developer, who turns it
+    // back on with QT_LOGGING_RULES="qt.webenginecontext.info=true", which overrides this rule.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     PlayerScheme::registerScheme();
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     // Without a GPU Chromium refuses WebGL, and Ruffle's fallback renderer draws no filters or

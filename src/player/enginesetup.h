@@ -4,7 +4,7 @@ class QObject;
 class QQuickWebEngineProfile;
 
 // The web engine's process-wide set-up: its command-line flags, the sandbox, the player's
-// scheme, memory and OpenGL attributes.
+// scheme, memory and OpenGL attributes, and what the engine logs.
 namespace EngineSetup
 {
 
