@@ -28,6 +28,13 @@ trap cleanup EXIT
 # Ctrl+C and kill end the program as a quit does (exit code 0), and the script with it.
 trap 'exit 0' INT TERM
 
+# Without a login session (root on a fresh machine) there is no runtime folder: the folder Qt
+# would make itself, made here, so that it has nothing to warn of.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="/tmp/runtime-$(id -un)"
+    mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+fi
+
 server=$(sed -n 's/^CATALOGUE_MOVIE_SERVER:STRING=//p' "$root/build/CMakeCache.txt")
 if [[ "$server" =~ ^http://127\.0\.0\.1:([0-9]+)$ ]]; then
     # In a session of its own, as the virtual display is (tools/xvfb.sh): Ctrl+C in the terminal

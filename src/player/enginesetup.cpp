@@ -39,6 +39,20 @@ void addFlag(QByteArray &flags, const char *key, const char *flag)
         flags += flag;
 }
 
+QtMessageHandler shownBy = nullptr;
+
+// Qt WebEngine 6.4's QML module warns of three of its own types as it registers them, whatever
+// the program does: nothing a user or a developer can act on.
+void leaveOutRegistrationNoise(QtMsgType type, const QMessageLogContext &context,
+                               const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QWebEngine")) &&
+        message.contains(QLatin1String(" is neither a QObject, nor default- and "
+                                       "copy-constructible. You should not use it as a QML type.")))
+        return;
+    shownBy(type, context, message);
+}
+
 QString glRenderer()
 {
     QOpenGLContext *shared = QOpenGLContext::globalShareContext();
@@ -66,6 +80,7 @@ void apply()
     // The engine reports its GL, surface and flags as it starts: for a developer, who turns it
     // back on with QT_LOGGING_RULES="qt.webenginecontext.info=true", which overrides this rule.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    shownBy = qInstallMessageHandler(leaveOutRegistrationNoise);
     PlayerScheme::registerScheme();
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     // Without a GPU Chromium refuses WebGL, and Ruffle's fallback renderer draws no filters or
