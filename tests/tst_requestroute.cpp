@@ -42,8 +42,8 @@ void TestRequestRoute::route_data()
     const QString none;
     QTest::newRow("page") << "player://app/index.html" << QByteArray("GET") << none
                           << Kind::PageFile << ":/page/index.html" << none;
-    QTest::newRow("page script") << "player://app/player.js" << QByteArray("GET") << none
-                                 << Kind::PageFile << ":/page/player.js" << none;
+    QTest::newRow("page script") << "player://app/calls.js" << QByteArray("GET") << none
+                                 << Kind::PageFile << ":/page/calls.js" << none;
     QTest::newRow("page audio script") << "player://app/sharedaudio.js" << QByteArray("GET") << none
                                        << Kind::PageFile << ":/page/sharedaudio.js" << none;
     QTest::newRow("device fonts") << "player://app/devicefonts.css" << QByteArray("GET") << none

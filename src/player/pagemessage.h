@@ -2,7 +2,7 @@
 
 #include <QLatin1String>
 
-// What the player page's script and the program say to each other. player.js names the same
+// What the player page's script and the program say to each other. page/calls.js names the same
 // functions and messages in its own constants.
 namespace PageMessage
 {

@@ -78,8 +78,8 @@ void SizeHandover::lookForNewSize()
     if (!m_frameWatch)
         return; // a rendering queued before the mark was found
     // The page marks its frames at a new size with a column at their right edge whose colour's
-    // two lowest bits of red, green and blue are 1, 2 and 3 (player.js, showMark). The held picture
-    // is over it: the page alone is read.
+    // two lowest bits of red, green and blue are 1, 2 and 3 (page/handover.js, showMark). The held
+    // picture is over it: the page alone is read.
     HeldPicture *held = m_view->heldPicture();
     const bool holding = held->isVisible();
     held->setVisible(false);

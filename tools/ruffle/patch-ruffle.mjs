@@ -76,7 +76,7 @@ const file = join(dir, "ruffle.js");
 let text = readFileSync(file, "utf8");
 // The page reads ahead the wasm that this Ruffle loads where the engine has the wasm extensions
 // (module 797, which the loader takes when they are there): the file it names must be that one.
-const page = fileURLToPath(new URL("../../src/player/page/player.js", import.meta.url));
+const page = fileURLToPath(new URL("../../src/player/page/requests.js", import.meta.url));
 const readAhead = /([0-9a-f]+\.wasm)"/.exec(readFileSync(page, "utf8"))?.[1];
 if (!text.includes("n?new URL(a(797),a.b)") ||
     !text.includes(`797(e,n,a){e.exports=a.p+"${readAhead}"}`))
