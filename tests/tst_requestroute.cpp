@@ -42,10 +42,10 @@ void TestRequestRoute::route_data()
     const QString none;
     QTest::newRow("page") << "player://app/index.html" << QByteArray("GET") << none
                           << Kind::PageFile << ":/page/index.html" << none;
-    QTest::newRow("page script") << "player://app/calls.js" << QByteArray("GET") << none
-                                 << Kind::PageFile << ":/page/calls.js" << none;
-    QTest::newRow("page audio script") << "player://app/sharedaudio.js" << QByteArray("GET") << none
-                                       << Kind::PageFile << ":/page/sharedaudio.js" << none;
+    QTest::newRow("page script") << "player://app/page.js" << QByteArray("GET") << none
+                                 << Kind::PageFile << ":/page/page.js" << none;
+    QTest::newRow("page's view") << "player://app/playerview.qml" << QByteArray("GET") << none
+                                 << Kind::PageFile << ":/page/playerview.qml" << none;
     QTest::newRow("device fonts") << "player://app/devicefonts.css" << QByteArray("GET") << none
                                   << Kind::DeviceFonts << none << none;
     QTest::newRow("other page file")
