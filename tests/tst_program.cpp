@@ -166,7 +166,8 @@ void TestProgram::stopSignalEndsTheProgramWithExitCodeZero_data()
 }
 
 // Stopped as a terminal or a session stops it, once its engine runs, the program shuts down as
-// after a quit, and its terminal shows none of the engine's start-up report.
+// after a quit, and its terminal shows none of the engine's start-up report nor of Qt WebEngine's
+// warnings of its own QML types.
 void TestProgram::stopSignalEndsTheProgramWithExitCodeZero()
 {
     QFETCH(int, signal);
@@ -191,6 +192,8 @@ void TestProgram::stopSignalEndsTheProgramWithExitCodeZero()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 0, qPrintable(output.right(2000)));
     QVERIFY2(!output.contains(QLatin1String("qt.webenginecontext")), qPrintable(output));
+    QVERIFY2(!output.contains(QLatin1String("You should not use it as a QML type")),
+             qPrintable(output));
 }
 
 QTEST_GUILESS_MAIN(TestProgram)
