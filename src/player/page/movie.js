@@ -41,6 +41,10 @@
   // Ruffle offers no switch for these; nothing of it may ever show in our player.
   const hiddenChrome =
     "#panic, #message-overlay, #splash-screen, #unmute-overlay { display: none !important; }";
+  // The stage's canvas has as many pixels as it shows, so the engine's compositor may copy them
+  // as they are: composing in software, it smoothed them, reading four pixels for each one shown
+  // (docs/performance.md, "the stage's pixels copied").
+  const stageDrawing = "canvas { image-rendering: pixelated; }";
 
   // The playing movie, which the engine's fetches are for (requests.js): its number, 0 for none;
   // its own address (`url`), which its relative loads start from; the address the engine knows it
@@ -53,7 +57,7 @@
   const makePlayer = () => {
     const p = window.RufflePlayer.newest().createPlayer();
     const style = document.createElement("style");
-    style.textContent = hiddenChrome;
+    style.textContent = hiddenChrome + stageDrawing;
     p.shadowRoot.appendChild(style);
     // Ruffle opens this on mouse-over when the GPU is a software one. Merely hiding
     // it is not enough: while it is "open" Ruffle refuses to show its context menu.
