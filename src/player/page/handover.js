@@ -18,6 +18,7 @@
   const heldStyle = ["position", "left", "top", "width", "height", "transform"];
   const releaseHeld = () => {
     heldStyle.forEach((property) => held?.style.removeProperty(property));
+    held?.classList.remove("held");
     document.body.style.removeProperty("background");
     held = null;
     drawnAt = viewport();
@@ -56,6 +57,7 @@
     const now = viewport();
     const fit = (box) => Math.min(box.width / stage.width, box.height / stage.height);
     held = current;
+    held.classList.add("held"); // scaled: smoothed, not drawn pixel for pixel (movie.js)
     Object.assign(held.style, {
       position: "absolute",
       left: (now.width - drawnAt.width) / 2 + "px",

@@ -43,8 +43,10 @@
     "#panic, #message-overlay, #splash-screen, #unmute-overlay { display: none !important; }";
   // The stage's canvas has as many pixels as it shows, so the engine's compositor may copy them
   // as they are: composing in software, it smoothed them, reading four pixels for each one shown
-  // (docs/performance.md, "the stage's pixels copied").
-  const stageDrawing = "canvas { image-rendering: pixelated; }";
+  // (docs/performance.md, "the stage's pixels copied"). A picture held scaled at a new size
+  // (handover.js) is smoothed, as before.
+  const stageDrawing =
+    "canvas { image-rendering: pixelated; } :host(.held) canvas { image-rendering: auto; }";
 
   // The playing movie, which the engine's fetches are for (requests.js): its number, 0 for none;
   // its own address (`url`), which its relative loads start from; the address the engine knows it
